@@ -1,0 +1,72 @@
+#include "qxp/chain.h"
+
+#include "qxp/header.h"
+
+namespace tarnvale::qxp::chain {
+namespace {
+
+std::int32_t read_i32(std::span<const std::uint8_t> file, std::size_t off, bool big_endian) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::size_t at = big_endian ? off + i : off + 3 - i;
+    v = (v << 8) | file[at];
+  }
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
+                                bool big_endian) {
+  std::vector<std::uint8_t> out;
+  const std::size_t len = file.size();
+  const std::uint64_t limit = len == 0 ? 0 : len / kBlockSize + 1;
+  if (start_block == 0 || start_block > limit) return out;
+
+  std::vector<bool> visited(static_cast<std::size_t>(limit) + 1, false);
+  std::uint64_t b = start_block;
+  bool multi = false;
+  for (;;) {
+    const std::size_t off = static_cast<std::size_t>((b - 1) * kBlockSize);
+    std::uint64_t count = 1;
+    std::size_t payload_start = off;
+    if (multi) {
+      if (off + 2 > len) break;
+      count = word_at(file, off, big_endian);
+      payload_start = off + 2;
+    }
+    if (count > limit - b) count = limit - b;
+    if (count == 0) break;
+
+    std::uint64_t fresh = 0;
+    bool cut = false;
+    for (; fresh < count; ++fresh) {
+      const auto blk = static_cast<std::size_t>(b + fresh);
+      if (visited[blk]) {
+        cut = true;
+        break;
+      }
+      visited[blk] = true;
+    }
+    if (fresh == 0) break;
+
+    const std::size_t end = static_cast<std::size_t>((b - 1 + fresh) * kBlockSize);
+    const std::size_t link_pos = end - 4;
+    if (link_pos > payload_start) {
+      out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(payload_start),
+                 file.begin() + static_cast<std::ptrdiff_t>(link_pos));
+    }
+    if (cut) break;
+
+    const std::int32_t link = read_i32(file, link_pos, big_endian);
+    multi = link < 0;
+    const std::uint64_t next =
+        link < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(link))
+                 : static_cast<std::uint64_t>(link);
+    if (next == 0 || next > limit) break;
+    b = next;
+  }
+  return out;
+}
+
+}  // namespace tarnvale::qxp::chain

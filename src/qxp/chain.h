@@ -1,0 +1,22 @@
+#ifndef TARNVALE_QXP_CHAIN_H_
+#define TARNVALE_QXP_CHAIN_H_
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tarnvale::qxp::chain {
+
+constexpr std::size_t kBlockSize = 256;
+
+// Follows the chain of 256-byte runs that starts at single block `start_block`
+// (numbered from 1) and returns the joined payload. A broken chain (a link out
+// of range, a loop, a run past the file) ends the payload where it breaks; the
+// caller decides what a short or empty result means. Each block is read at
+// most once.
+std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
+                                bool big_endian);
+
+}  // namespace tarnvale::qxp::chain
+
+#endif  // TARNVALE_QXP_CHAIN_H_

@@ -1,0 +1,30 @@
+#include "qxp/layout/fonts.h"
+
+#include "qxp/text.h"
+
+namespace tarnvale::qxp::layout {
+
+std::optional<std::vector<FontEntry>> parse_fonts(Cur& cur, bool v3) {
+  auto body = cur.record();
+  if (!body) return std::nullopt;
+  if (body->len() <= 1) return std::nullopt;
+
+  const auto count = body->u16();
+  if (!count) return std::nullopt;
+  if (*count > body->len() / 4) return std::nullopt;
+
+  std::vector<FontEntry> fonts;
+  fonts.reserve(*count);
+  for (unsigned i = 0; i < *count; ++i) {
+    const auto id = body->i16();
+    if (!id) return std::nullopt;
+    if (!v3 && !body->skip(2)) return std::nullopt;
+    const auto name = body->platform_str();
+    if (!name) return std::nullopt;
+    if (!body->platform_str()) return std::nullopt;
+    fonts.push_back({*id, decode_text(*name, cur.big_endian())});
+  }
+  return fonts;
+}
+
+}  // namespace tarnvale::qxp::layout
