@@ -60,9 +60,9 @@ std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_
 
     const std::int32_t link = read_i32(file, link_pos, big_endian);
     multi = link < 0;
-    const std::uint64_t next =
-        link < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(link))
-                 : static_cast<std::uint64_t>(link);
+    const std::uint64_t next = link < 0
+                                   ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(link))
+                                   : static_cast<std::uint64_t>(link);
     if (next == 0 || next > limit) break;
     b = next;
   }

@@ -25,17 +25,28 @@ std::string_view QxpVersion::label(std::uint16_t code, std::uint16_t raw_version
       return "5.0";
     case kV6OrNewer:
       switch (raw_version & 0xFF) {
-        case 0x43: return "6";
-        case 0x44: return "7";
-        case 0x45: return "8";
-        case 0x46: return "9";
-        case 0x4A: return "10";
-        case 0x4B: return "2015";
-        case 0x4C: return "2016";
-        case 0x4D: return "2017";
-        case 0x4E: return "2018";
-        case 0x4F: return "2019";
-        default: return "6-or-newer";
+        case 0x43:
+          return "6";
+        case 0x44:
+          return "7";
+        case 0x45:
+          return "8";
+        case 0x46:
+          return "9";
+        case 0x4A:
+          return "10";
+        case 0x4B:
+          return "2015";
+        case 0x4C:
+          return "2016";
+        case 0x4D:
+          return "2017";
+        case 0x4E:
+          return "2018";
+        case 0x4F:
+          return "2019";
+        default:
+          return "6-or-newer";
       }
     default:
       return "unknown";
@@ -44,12 +55,18 @@ std::string_view QxpVersion::label(std::uint16_t code, std::uint16_t raw_version
 
 QxpVersion version_from_word(std::uint16_t word) {
   switch (word) {
-    case 0x39: return {QxpVersion::kV31Old};
-    case 0x3E: return {QxpVersion::kV31};
-    case 0x3F: return {QxpVersion::kV33};
-    case 0x41: return {QxpVersion::kV4};
-    case 0x42: return {QxpVersion::kV5};
-    default: break;
+    case 0x39:
+      return {QxpVersion::kV31Old};
+    case 0x3E:
+      return {QxpVersion::kV31};
+    case 0x3F:
+      return {QxpVersion::kV33};
+    case 0x41:
+      return {QxpVersion::kV4};
+    case 0x42:
+      return {QxpVersion::kV5};
+    default:
+      break;
   }
   const unsigned low = word & 0xFFu;
   if (low >= 0x43 && low <= 0x4F && (word & 0xDF00u) == 0) return {QxpVersion::kV6OrNewer};

@@ -36,8 +36,8 @@ QxpVersion version_from_word(std::uint16_t word);
 struct QxpHeader {
   QxpVersion version;
   std::uint16_t raw_version = 0;
-  std::uint16_t seed = 0;  // starting key (3.x) or Deob4 value (4.x, 5.0)
-  std::uint16_t step = 0;  // per-object key increment (3.x) or Deob4 step
+  std::uint16_t seed = 0;   // starting key (3.x) or Deob4 value (4.x, 5.0)
+  std::uint16_t step = 0;   // per-object key increment (3.x) or Deob4 step
   bool big_endian = false;  // "MM": big-endian numbers, Mac OS Roman text
   bool layout_ok = true;    // the structured layout records may be used
 

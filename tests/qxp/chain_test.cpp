@@ -58,7 +58,8 @@ TEST(Chain, WorkedMultiRunExample) {
   auto put_link = [&](std::size_t block, std::int32_t link) {
     const auto v = static_cast<std::uint32_t>(link);
     const std::size_t at = block * 256 - 4;
-    for (int i = 0; i < 4; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
   };
   put_link(3, -5);
   file[4 * 256] = 0x00;
@@ -116,7 +117,8 @@ TEST(Chain, MultiRunIntoAVisitedBlockIsCutBeforeIt) {
 
 TEST(Chain, NeverReadsPastTheFile) {
   QxpFile f({});
-  f.write_chain({ChainRun{3, 1, false}, ChainRun{4, 3, true}, ChainRun{8, 1, false}}, pattern(1200, 9));
+  f.write_chain({ChainRun{3, 1, false}, ChainRun{4, 3, true}, ChainRun{8, 1, false}},
+                pattern(1200, 9));
   const ByteVec whole = f.take();
   for (std::size_t len = 0; len <= whole.size(); ++len) {
     const ByteVec cut = slice(whole, 0, len);

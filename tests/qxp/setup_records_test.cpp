@@ -1,12 +1,13 @@
 // Font table and colour swatches, read from records the test-document writer
 // made.
 
+#include "support/setup_records.h"
+
 #include <gtest/gtest.h>
 
 #include "qxp/layout/colours.h"
 #include "qxp/layout/fonts.h"
 #include "support/bytes.h"
-#include "support/setup_records.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -57,8 +58,7 @@ TEST(ParseFonts, DamagedTablesAreAbsentWholesale) {
       {"L = 2, count 0", Bytes().record(Bytes().u16(0).take()).take(), true, 0},
       {"L = 1", Bytes().record(ByteVec{0}).take(), true, std::nullopt},
       {"L = 0", Bytes().record({}).take(), true, std::nullopt},
-      {"L = 8, count 3", Bytes().record(Bytes().u16(3).zeros(6).take()).take(), true,
-       std::nullopt},
+      {"L = 8, count 3", Bytes().record(Bytes().u16(3).zeros(6).take()).take(), true, std::nullopt},
       {"4.x gap missing", Bytes().record(Bytes().u16(1).u16(9).take()).take(), false, std::nullopt},
       {"record past the stream", Bytes().u32(40).u16(1).take(), true, std::nullopt},
   };
@@ -103,8 +103,18 @@ TEST(ColourRecordV3, AppliesEntriesToTheSwatches) {
 
 TEST(ColourRecordV3, CountLimitAndDamage) {
   auto body_with_count = [](unsigned count, std::size_t len) {
-    ByteVec body = Bytes().u8(0).u8(count).zeros(32).u8(40).u8(0).u16(0xFFFF).u16(0xFFFF)
-                       .u16(0xFFFF).zeros(42).platform_str("A").take();
+    ByteVec body = Bytes()
+                       .u8(0)
+                       .u8(count)
+                       .zeros(32)
+                       .u8(40)
+                       .u8(0)
+                       .u16(0xFFFF)
+                       .u16(0xFFFF)
+                       .u16(0xFFFF)
+                       .zeros(42)
+                       .platform_str("A")
+                       .take();
     body.resize(len, 0);
     return Bytes().record(body).take();
   };
@@ -137,11 +147,11 @@ TEST(ColourRecordV4, SkipsEntriesThatAreNotColours) {
     SCOPED_TRACE(big ? "MM" : "II");
     const ByteVec bytes = tvtest::colour_record_v4(
         big, {
-                 {2, 4, 20, 0, 0xFFFF, 0, 0},       // entry 2: applied
-                 {2, 3, 21, 0, 0, 0xFFFF, 0},       // entry 3: a + b = 5, skipped
-                 {1, 5, 3, 5, 0, 0, 0},             // entry 4: takes entry 5's values
-                 {0, 0, 0, 0, 0x8000, 0x8000, 0},   // entry 5: values only
-                 {3, 3, 22, 9, 0, 0, 0},            // entry 6: ref past N, skipped
+                 {2, 4, 20, 0, 0xFFFF, 0, 0},      // entry 2: applied
+                 {2, 3, 21, 0, 0, 0xFFFF, 0},      // entry 3: a + b = 5, skipped
+                 {1, 5, 3, 5, 0, 0, 0},            // entry 4: takes entry 5's values
+                 {0, 0, 0, 0, 0x8000, 0x8000, 0},  // entry 5: values only
+                 {3, 3, 22, 9, 0, 0, 0},           // entry 6: ref past N, skipped
              });
     auto swatches = default_swatches();
     Cur cur(bytes, big);

@@ -21,9 +21,7 @@ Bytes& Bytes::u32(std::uint32_t v) {
   return *this;
 }
 
-Bytes& Bytes::fixed(double v) {
-  return i32(static_cast<std::int32_t>(std::llround(v * 65536.0)));
-}
+Bytes& Bytes::fixed(double v) { return i32(static_cast<std::int32_t>(std::llround(v * 65536.0))); }
 
 Bytes& Bytes::zeros(std::size_t n) { return fill(n, 0); }
 

@@ -54,8 +54,7 @@ class QxpFile {
   // Writes `payload` over the given runs, linking each to the next. Missing
   // payload is zero-filled; a payload longer than the runs hold is cut. The
   // link of the last run is `end_link` (0 ends the chain).
-  void write_chain(const std::vector<Run>& runs, const ByteVec& payload,
-                   std::int32_t end_link = 0);
+  void write_chain(const std::vector<Run>& runs, const ByteVec& payload, std::int32_t end_link = 0);
 
   // Writes `payload` into consecutive fresh single blocks starting at
   // `first_block` and returns the runs used (convenience for tests that

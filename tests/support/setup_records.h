@@ -14,8 +14,8 @@ namespace tvtest {
 
 struct FontModel {
   std::int16_t id = 0;
-  std::string name;     // raw bytes of the name in the document's code page
-  std::string family;   // the second string of the entry
+  std::string name;    // raw bytes of the name in the document's code page
+  std::string family;  // the second string of the entry
 };
 
 ByteVec font_record(bool big_endian, bool v3, const std::vector<FontModel>& fonts);

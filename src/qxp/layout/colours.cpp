@@ -41,9 +41,8 @@ void read_v4_entries(const Cur& body, std::vector<SwatchColour>& swatches) {
   if (n == 1) return;
 
   auto entry_offset = [&](std::size_t k) {
-    return static_cast<std::size_t>(read_uint(body.data().data() + 32 + 4 * k, 4,
-                                              body.big_endian()) &
-                                    0x0FFFFFFFu);
+    return static_cast<std::size_t>(
+        read_uint(body.data().data() + 32 + 4 * k, 4, body.big_endian()) & 0x0FFFFFFFu);
   };
   for (std::size_t k = 2; k <= n; ++k) {
     const std::size_t o = entry_offset(k);
@@ -66,8 +65,8 @@ void read_v4_entries(const Cur& body, std::vector<SwatchColour>& swatches) {
 
 std::vector<SwatchColour> default_swatches() {
   return {
-      {"White", 0, 255, 255, 255}, {"Black", 1, 0, 0, 0},       {"Red", 2, 255, 0, 0},
-      {"Green", 3, 0, 255, 0},     {"Blue", 4, 0, 0, 255},      {"Cyan", 5, 1, 160, 198},
+      {"White", 0, 255, 255, 255}, {"Black", 1, 0, 0, 0},      {"Red", 2, 255, 0, 0},
+      {"Green", 3, 0, 255, 0},     {"Blue", 4, 0, 0, 255},     {"Cyan", 5, 1, 160, 198},
       {"Magenta", 6, 239, 4, 127}, {"Yellow", 7, 255, 255, 0}, {"Registration", 8, 0, 0, 0},
   };
 }

@@ -65,14 +65,14 @@ struct PictureData {
 struct ObjectGeom {
   ObjectKind kind = ObjectKind::EmptyBox;
   std::optional<Rect> bbox;
-  std::string_view shape;  // static shape name, e.g. "rectangle", "bezier box"
-  double rotation = 0;     // degrees, as stored
+  std::string_view shape;               // static shape name, e.g. "rectangle", "bezier box"
+  double rotation = 0;                  // degrees, as stored
   std::optional<std::uint16_t> colour;  // absent when the no-colour bit is set
   std::optional<std::vector<BezierPoint>> bezier;
   bool bezier_closed = false;
-  std::optional<std::uint32_t> story;  // text frames: the story's first block
-  std::uint32_t text_offset = 0;       // text frames: position in the story; 0 starts it
-  std::optional<std::uint8_t> columns;        // text boxes only
+  std::optional<std::uint32_t> story;          // text frames: the story's first block
+  std::uint32_t text_offset = 0;               // text frames: position in the story; 0 starts it
+  std::optional<std::uint8_t> columns;         // text boxes only
   std::optional<std::uint32_t> picture_block;  // picture boxes: first block of the data chain
   std::optional<PictureData> picture;
   friend bool operator==(const ObjectGeom&, const ObjectGeom&) = default;
