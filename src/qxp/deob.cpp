@@ -12,7 +12,8 @@ std::uint16_t transform(std::uint16_t x, std::uint16_t s) {
     const unsigned lowest = folded & (~folded + 1u);
     fill = mask & ~(lowest - 1u);
   }
-  return static_cast<std::uint16_t>(((x >> n) | (fill << (16u - n))) & 0xFFFFu);
+  return static_cast<std::uint16_t>(((static_cast<unsigned>(x) >> n) | (fill << (16u - n))) &
+                                    0xFFFFu);
 }
 
 }  // namespace tarnvale::qxp::deob
