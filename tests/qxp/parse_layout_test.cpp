@@ -179,23 +179,38 @@ TEST(ParseLayout, RealQuarkXPress33Document) {
   EXPECT_EQ(text, "Testing");
 }
 
-TEST(ParseLayout, RealLaterVersionsAreIdentifiedOnly) {
+TEST(ParseLayout, RealLaterVersionsTakeTheirRoads) {
   struct Case {
     const char* file;
-    std::uint16_t raw;
-    const char* label;
+    HeaderError error;
+    const char* label;  // of the version the error names
   };
-  const Case cases[] = {{"Quark6.1-SinglePg.qxp", 0x0043, "6"},
-                        {"Quark8-SinglePg.qxp", 0x2045, "8"}};
+  const Case cases[] = {
+      {"Quark5-SinglePage.qxd", {HeaderError::kQuarkXPress5, 0}, nullptr},
+      {"Quark6.1-SinglePg.qxp", {QxpVersion::kV6OrNewer, 0x0043}, "6"},
+      {"Quark8-SinglePg.qxp", {QxpVersion::kV6OrNewer, 0x2045}, "8"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const auto bytes = real_doc(c.file);
     if (!bytes) GTEST_SKIP() << "real documents not found under " << TARNVALE_SHARED_DIR;
     const auto got = parse_layout(*bytes);
     ASSERT_FALSE(got.ok());
-    EXPECT_EQ(got.error(), (HeaderError{QxpVersion::kV6OrNewer, c.raw}));
-    EXPECT_EQ(QxpVersion::label(got.error().kind, got.error().raw_version), c.label);
+    EXPECT_EQ(got.error(), c.error);
+    if (c.label) {
+      EXPECT_EQ(QxpVersion::label(got.error().kind, got.error().raw_version), c.label);
+    }
   }
+}
+
+TEST(ParseLayout, RealQuarkXPress4DocumentGoesToItsWalk) {
+  const auto bytes = real_doc("Quark4-SinglePage.qxd");
+  if (!bytes) GTEST_SKIP() << "real documents not found under " << TARNVALE_SHARED_DIR;
+  const auto got = parse_layout(*bytes);
+  ASSERT_TRUE(got.ok()) << got.error().kind;
+  EXPECT_EQ(QxpVersion::label(got->header.version.code, got->header.raw_version), "4.0-4.1");
+  EXPECT_TRUE(got->notes.empty());
+  ASSERT_EQ(got->stories.size(), 1u);
 }
 
 }  // namespace
