@@ -42,7 +42,7 @@ TEST(AnalyzeBytes, DispatchesEachKindOfInput) {
        FileStatus::unsupported_version, "9"},
       {"only the first occurrence counts", text_bytes("version= and later version=4"),
        FileStatus::not_quarkxpress, std::nullopt},
-      {"token ended by a no-break space", text_bytes("xx version=5\u00A0yy"),
+      {"token ended by a no-break space", text_bytes("some text version=5\u00A0yy"),
        FileStatus::unsupported_version, "5"},
       {"arbitrary bytes", ByteVec{0xFF, 0xFE, 0x00, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86,
                                   0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F},
