@@ -73,10 +73,9 @@ bool ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
 }
 
 bool ZipWriter::add(std::string_view name, std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size());
-  put_name(bytes, text);
-  return add(name, bytes);
+  // The text's own bytes, not a copy: parts run to megabytes.
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  return add(name, std::span<const std::uint8_t>(data, text.size()));
 }
 
 std::vector<std::uint8_t> ZipWriter::finish() && {
