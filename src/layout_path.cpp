@@ -106,7 +106,7 @@ PageSummary summarize_page(const PageGeom& page) {
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          const LayoutDocument& document) {
+                          LayoutDocument document) {
   const std::string base = export_base_name(input);
   const std::filesystem::path folder = unique_export_dir(export_dir, base);
   const std::string label(
@@ -186,7 +186,9 @@ FileReport recover_layout(const std::filesystem::path& input,
     }
   }
   if (counts.pages > 0) {
-    if (auto package = idml::build_idml_package(document, base)) {
+    // The pictures move into the package rather than being copied: the
+    // document is ours and needs no picture bytes after this.
+    if (auto package = idml::build_idml_package_taking_pictures(document, base)) {
       for (const auto& image : package->images) {
         if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return fail();
         ++pictures_written;

@@ -16,10 +16,11 @@ namespace tarnvale {
 // Writes the document's outputs into a fresh folder under `export_dir` (only
 // the package's pictures in preview mode) and gives its report. A failed
 // folder creation or write becomes an `io_error` report; nothing is thrown.
+// The document is taken over: its pictures move into the files written.
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          const qxp::layout::LayoutDocument& document);
+                          qxp::layout::LayoutDocument document);
 
 // The summary of one page as the report shows it: the page's size from its
 // first page box and every item with a bounding box, relative to the page.

@@ -155,7 +155,9 @@ FileReport analyze_bytes(const std::filesystem::path& input,
   if (is_synthetic_fixture(bytes)) return recover_synthetic(input, export_dir, bytes, preview);
 
   auto layout = qxp::layout::parse_layout(bytes);
-  if (layout) return recover_layout(input, export_dir, bytes, preview, layout.value());
+  if (layout) {
+    return recover_layout(input, export_dir, bytes, preview, std::move(layout).value());
+  }
 
   const qxp::HeaderError error = layout.error();
   switch (error.kind) {

@@ -17,7 +17,9 @@ namespace tarnvale::idml {
 struct ImageLink {
   std::string item_id;    // "sp{N}o{M}" of the picture box
   std::string file_name;  // "{base}-img{N}.{ext}"
-  std::vector<std::uint8_t> bytes;
+  // The picture's bytes inside the document, not a copy: pictures run to
+  // hundreds of megabytes, and the package copies or moves them only once.
+  const std::vector<std::uint8_t>* bytes = nullptr;
   friend bool operator==(const ImageLink&, const ImageLink&) = default;
 };
 

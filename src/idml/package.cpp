@@ -15,8 +15,15 @@
 
 namespace tarnvale::idml {
 
-std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
-                                              std::string_view base) {
+namespace {
+
+struct Archive {
+  std::vector<std::uint8_t> bytes;
+  std::vector<ImageLink> links;  // they point into the document
+};
+
+std::optional<Archive> build_archive(const qxp::layout::LayoutDocument& document,
+                                     std::string_view base) {
   const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
 
   // The document size comes from the first page that has a box; without one
@@ -56,11 +63,35 @@ std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument&
   // A package that lacks a part would not open; better none at all.
   if (!complete) return std::nullopt;
 
+  return Archive{std::move(zip).finish(), std::move(links)};
+}
+
+}  // namespace
+
+std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
+                                              std::string_view base) {
+  std::optional<Archive> archive = build_archive(document, base);
+  if (!archive) return std::nullopt;
   IdmlPackage package;
-  package.bytes = std::move(zip).finish();
-  package.images.reserve(links.size());
-  for (ImageLink& link : links) {
-    package.images.push_back({std::move(link.file_name), std::move(link.bytes)});
+  package.bytes = std::move(archive->bytes);
+  package.images.reserve(archive->links.size());
+  for (ImageLink& link : archive->links) {
+    package.images.push_back({std::move(link.file_name), *link.bytes});
+  }
+  return package;
+}
+
+std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                              std::string_view base) {
+  std::optional<Archive> archive = build_archive(document, base);
+  if (!archive) return std::nullopt;
+  IdmlPackage package;
+  package.bytes = std::move(archive->bytes);
+  package.images.reserve(archive->links.size());
+  for (ImageLink& link : archive->links) {
+    // The link points into `document`, which this caller lets us change.
+    auto& bytes = const_cast<std::vector<std::uint8_t>&>(*link.bytes);
+    package.images.push_back({std::move(link.file_name), std::move(bytes)});
   }
   return package;
 }

@@ -34,6 +34,13 @@ struct IdmlPackage {
 std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
                                               std::string_view base);
 
+// The same for a caller that is done with the pictures: their bytes move
+// from `document` into the package's images instead of being copied, and
+// the document's pictures are left with empty bytes. A declined package
+// leaves the document as it was.
+std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                              std::string_view base);
+
 }  // namespace tarnvale::idml
 
 #endif  // TARNVALE_IDML_PACKAGE_H_
