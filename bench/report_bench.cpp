@@ -42,7 +42,8 @@ FileReport document_report(std::size_t pages, std::size_t objects_per_page, std:
   r.integrity_note = "Recovered " + std::to_string(pages) +
                      " page(s) \u2014 \"quoted\" \\ and a tab\there. Your original file is exactly "
                      "as it was \u2014 nothing has been changed.";
-  r.limitations = std::vector<std::string>(8, "A limitation of some length, with \u201cquotes\u201d.");
+  r.limitations =
+      std::vector<std::string>(8, "A limitation of some length, with \u201cquotes\u201d.");
   return r;
 }
 

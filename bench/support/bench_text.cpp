@@ -20,9 +20,9 @@ class Lcg {
 };
 
 constexpr std::array<std::string_view, 24> kWords = {
-    "the",    "harbour", "at",    "dawn",   "boats", "leave", "quay",    "one",
-    "by",     "while",   "opens", "its",    "shutters", "baker", "van", "is",
-    "late",   "again",   "tide",  "turns",  "noon", "and",   "archive", "pages",
+    "the",  "harbour", "at",    "dawn",  "boats",    "leave", "quay",    "one",
+    "by",   "while",   "opens", "its",   "shutters", "baker", "van",     "is",
+    "late", "again",   "tide",  "turns", "noon",     "and",   "archive", "pages",
 };
 
 }  // namespace
