@@ -17,6 +17,36 @@ namespace tarnvale::idml {
 
 namespace {
 
+// A generous guess at the archive's size from what its parts hold (about
+// twice what documents give), so that the archive is laid out once instead
+// of being moved as it grows. A wrong guess costs nothing but address space
+// (pages never written take no memory) or a move.
+std::size_t archive_size_hint(const std::vector<const qxp::layout::PageGeom*>& pages,
+                              const std::vector<const qxp::layout::RecoveredStory*>& stories) {
+  constexpr std::size_t kFixedParts = 64 << 10;
+  constexpr std::size_t kPerPart = 1 << 10;
+  constexpr std::size_t kPerItem = 1 << 10;
+  constexpr std::size_t kPerPoint = 256;
+  constexpr std::size_t kPerSegment = 1 << 10;
+  constexpr std::size_t kPerParagraph = 512;
+  std::size_t hint = kFixedParts;
+  for (const qxp::layout::PageGeom* page : pages) {
+    hint += kPerPart + page->objects.size() * kPerItem;
+    for (const qxp::layout::ObjectGeom& object : page->objects) {
+      if (object.bezier) hint += object.bezier->size() * kPerPoint;
+    }
+  }
+  for (const qxp::layout::RecoveredStory* story : stories) {
+    hint += kPerPart;
+    for (const qxp::layout::StorySegment& segment : story->segments) {
+      const auto feeds = static_cast<std::size_t>(
+          std::count(segment.text.begin(), segment.text.end(), '\n'));
+      hint += kPerSegment + 2 * segment.text.size() + feeds * kPerParagraph;
+    }
+  }
+  return hint;
+}
+
 struct Archive {
   std::vector<std::uint8_t> bytes;
   std::vector<ImageLink> links;  // they point into the document
@@ -45,6 +75,7 @@ std::optional<Archive> build_archive(const qxp::layout::LayoutDocument& document
   const SpreadContext context{threading, links, document.colours, written};
 
   zipw::ZipWriter zip;
+  zip.reserve(archive_size_hint(pages, stories));
   bool complete = zip.add("mimetype", kMimetype);
   complete = complete && zip.add("designmap.xml", design_map_xml(pages.size(), story_ids));
   complete = complete && zip.add("Resources/Fonts.xml", fonts_xml(document.fonts));

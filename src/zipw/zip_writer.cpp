@@ -1,6 +1,7 @@
 #include "zipw/zip_writer.h"
 
 #include <cstddef>
+#include <exception>
 #include <utility>
 
 #include "zipw/crc32.h"
@@ -76,6 +77,14 @@ bool ZipWriter::add(std::string_view name, std::string_view text) {
   // The text's own bytes, not a copy: parts run to megabytes.
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   return add(name, std::span<const std::uint8_t>(data, text.size()));
+}
+
+void ZipWriter::reserve(std::size_t bytes) {
+  try {
+    buf_.reserve(bytes);
+  } catch (const std::exception&) {
+    // Too large to set aside at once: the archive grows as it is written.
+  }
 }
 
 std::vector<std::uint8_t> ZipWriter::finish() && {

@@ -38,6 +38,11 @@ class ZipWriter {
   [[nodiscard]] bool add(std::string_view name, std::span<const std::uint8_t> data);
   [[nodiscard]] bool add(std::string_view name, std::string_view text);
 
+  // Sets aside room for an archive of about `bytes`, so that adding entries
+  // does not move what is already written. Only a hint: an archive may grow
+  // past it, and a reservation the system refuses is skipped.
+  void reserve(std::size_t bytes);
+
   // Appends the central directory and the end record and hands over the
   // archive; the writer is spent afterwards.
   std::vector<std::uint8_t> finish() &&;
