@@ -285,4 +285,9 @@ ByteVec write_plan_v3(const DocPlan& plan) {
   return std::move(written.bytes);
 }
 
+const ByteVec& large_document_v4() {
+  static const ByteVec bytes = write_plan_v4(plan_document(large_shape()));
+  return bytes;
+}
+
 }  // namespace tvbench

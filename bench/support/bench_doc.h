@@ -21,6 +21,9 @@ tvtest::ByteVec write_plan_v4(const DocPlan& plan);
 // result).
 tvtest::ByteVec write_plan_v3(const DocPlan& plan);
 
+// The large 4.x document of large_shape(), written once per process.
+const tvtest::ByteVec& large_document_v4();
+
 }  // namespace tvbench
 
 #endif  // TARNVALE_BENCH_SUPPORT_BENCH_DOC_H_
