@@ -19,9 +19,15 @@ std::int32_t read_i32(std::span<const std::uint8_t> file, std::size_t off, bool 
 std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
                                 bool big_endian) {
   std::vector<std::uint8_t> out;
+  append_chain(file, start_block, big_endian, out);
+  return out;
+}
+
+void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
+                  std::vector<std::uint8_t>& out) {
   const std::size_t len = file.size();
   const std::uint64_t limit = len == 0 ? 0 : len / kBlockSize + 1;
-  if (start_block == 0 || start_block > limit) return out;
+  if (start_block == 0 || start_block > limit) return;
 
   std::vector<bool> visited(static_cast<std::size_t>(limit) + 1, false);
   std::uint64_t b = start_block;
@@ -66,7 +72,6 @@ std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_
     if (next == 0 || next > limit) break;
     b = next;
   }
-  return out;
 }
 
 }  // namespace tarnvale::qxp::chain

@@ -17,6 +17,11 @@ constexpr std::size_t kBlockSize = 256;
 std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
                                 bool big_endian);
 
+// The same payload appended to `out`, for callers that put it behind bytes
+// of their own without copying it again.
+void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
+                  std::vector<std::uint8_t>& out);
+
 }  // namespace tarnvale::qxp::chain
 
 #endif  // TARNVALE_QXP_CHAIN_H_
