@@ -4,7 +4,8 @@
 //
 //   tarnvale_make_bench_docs OUT_DIR [SMALL_COUNT]
 //
-// gives OUT_DIR/large.qxd and OUT_DIR/folder/doc-001.qxd ... (300 by default).
+// gives OUT_DIR/large.qxd, a 3.3 document OUT_DIR/medium-v33.qxd and
+// OUT_DIR/folder/doc-001.qxd ... (300 by default).
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
   if (!write(out / "large.qxd", tvbench::write_plan_v4(large))) return 1;
   std::printf("large.qxd: %zu pages, %zu objects, %zu stories, %zu pictures\n", large.pages.size(),
               large.object_count(), large.stories.size(), large.picture_lengths.size());
+
+  const tvbench::DocPlan medium = tvbench::plan_document(tvbench::medium_v3_shape());
+  if (!write(out / "medium-v33.qxd", tvbench::write_plan_v3(medium))) return 1;
 
   for (std::size_t i = 1; i <= small_count; ++i) {
     char name[32];

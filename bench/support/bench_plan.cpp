@@ -83,6 +83,14 @@ std::size_t DocPlan::object_count() const {
 
 DocShape large_shape() { return DocShape{}; }
 
+DocShape medium_v3_shape() {
+  DocShape s;
+  s.body_pages = 100;
+  s.text_bytes = 1 << 20;
+  s.picture_bytes = 8 << 20;
+  return s;
+}
+
 DocShape small_shape(std::size_t index) {
   DocShape s;
   s.mac = index % 2 == 0;

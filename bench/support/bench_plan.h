@@ -87,6 +87,10 @@ DocShape large_shape();
 // pictures, some kilobytes of text; Mac and Windows alternate.
 DocShape small_shape(std::size_t index);
 
+// 100 pages, 4,000 items, 1 MiB of text, 8 MiB of pictures: as large as a
+// 3.3 file written with single-block chains can be (content ids are 16-bit).
+DocShape medium_v3_shape();
+
 DocPlan plan_document(const DocShape& shape);
 
 }  // namespace tvbench
