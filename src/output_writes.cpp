@@ -121,10 +121,8 @@ std::error_code move_no_replace(const fs::path& from, const fs::path& to) {
   }
   // A file system without either (FAT, some network shares): test just
   // before an ordinary rename, the narrowest window left.
-  if (path_is_taken(to) || fs::is_symlink(fs::symlink_status(to))) {
-    return errno_code(EEXIST);
-  }
   std::error_code ec;
+  if (path_is_taken(to) || fs::is_symlink(fs::symlink_status(to, ec))) return errno_code(EEXIST);
   fs::rename(from, to, ec);
   return ec;
 }

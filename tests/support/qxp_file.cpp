@@ -112,4 +112,21 @@ std::uint32_t QxpFile::next_free_block() const {
   return static_cast<std::uint32_t>((bytes_.size() + kBlockSize - 1) / kBlockSize) + 1;
 }
 
+std::uint32_t add_chain(QxpFile& file, const ByteVec& payload, bool multi_block) {
+  const std::uint32_t first = file.next_free_block();
+  if (!multi_block) {
+    file.write_simple_chain(first, payload);
+    return first;
+  }
+  // A chain's first run is always a single block; the rest goes into one
+  // multi-block run of as many blocks as it needs.
+  std::vector<Run> runs{Run{first, 1, false}};
+  const std::size_t rest = payload.size() - std::min(payload.size(), kBlockSize - 4);
+  const auto blocks = static_cast<std::uint16_t>(
+      std::max<std::size_t>(1, (rest + 6 + kBlockSize - 1) / kBlockSize));
+  runs.push_back(Run{first + 1, blocks, true});
+  file.write_chain(runs, payload);
+  return first;
+}
+
 }  // namespace tvtest

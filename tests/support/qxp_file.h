@@ -73,6 +73,11 @@ class QxpFile {
   ByteVec bytes_;
 };
 
+// Writes `payload` as a chain of fresh blocks at the end of the file: single
+// blocks, or one single block followed by one multi-block run. Returns the
+// chain's first block.
+std::uint32_t add_chain(QxpFile& file, const ByteVec& payload, bool multi_block = false);
+
 // The first two blocks (512 bytes) of a file with `header`: the header words
 // of 3.x lie in block 2.
 ByteVec header_blocks(const HeaderModel& header);

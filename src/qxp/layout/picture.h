@@ -1,0 +1,31 @@
+#ifndef TARNVALE_QXP_LAYOUT_PICTURE_H_
+#define TARNVALE_QXP_LAYOUT_PICTURE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "qxp/layout/model.h"
+
+namespace tarnvale::qxp::layout {
+
+// Size of the zero-filled header that a PICT file has in front of the
+// picture itself.
+constexpr std::size_t kPictFileHeaderSize = 512;
+
+// Follows the picture chain that starts at `picture_block` and cuts out a
+// stand-alone file: a PICT picture from a Mac document, a placeable metafile
+// or a bitmap from a Windows one. Absent when the chain is empty (and for a
+// bitmap too short to hold its size); a picture of any other kind gives a
+// PictureData without bytes.
+std::optional<PictureData> sniff_picture(std::span<const std::uint8_t> file,
+                                         std::uint32_t picture_block, bool big_endian);
+
+// The same on a picture stream that has already been joined from its chain.
+std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> stream,
+                                                bool big_endian);
+
+}  // namespace tarnvale::qxp::layout
+
+#endif  // TARNVALE_QXP_LAYOUT_PICTURE_H_

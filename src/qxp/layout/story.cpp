@@ -1,0 +1,162 @@
+#include "qxp/layout/story.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "qxp/chain.h"
+#include "qxp/layout/cursor.h"
+#include "qxp/text.h"
+
+namespace tarnvale::qxp::layout {
+namespace {
+
+struct Run {
+  std::uint32_t format = 0;
+  std::uint32_t length = 0;
+};
+
+std::size_t saturating_add(std::size_t a, std::size_t b) {
+  return b > std::numeric_limits<std::size_t>::max() - a ? std::numeric_limits<std::size_t>::max()
+                                                         : a + b;
+}
+
+// Appends the first `count` bytes of file block `block` (at most the block's
+// 256 bytes, and only those the file holds).
+void append_block_text(std::span<const std::uint8_t> file, std::uint32_t block, std::uint32_t count,
+                       std::vector<std::uint8_t>& text) {
+  if (block == 0) return;
+  const std::uint64_t start = (std::uint64_t{block} - 1) * chain::kBlockSize;
+  if (start >= file.size()) return;
+  const std::uint64_t in_file = std::min<std::uint64_t>(chain::kBlockSize, file.size() - start);
+  const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, in_file));
+  const auto first = file.begin() + static_cast<std::ptrdiff_t>(start);
+  text.insert(text.end(), first, first + static_cast<std::ptrdiff_t>(n));
+}
+
+// Reads the text table and gathers the raw text; false when the table is
+// damaged. Leaves `s` after the last entry read.
+bool gather_text(std::span<const std::uint8_t> file, Cur& s, std::uint32_t table_len, bool v3,
+                 std::vector<std::uint8_t>& text) {
+  const std::size_t table_end = 8 + std::size_t{table_len};
+  std::size_t entries = 0;
+  while (s.pos() < table_end) {
+    if (++entries > kMaxStoryTextEntries) return false;
+    const auto block = s.u32();
+    if (!block) return false;
+    std::optional<std::uint32_t> count;
+    if (v3) {
+      count = s.u16();
+    } else {
+      count = s.u32();
+    }
+    if (!count) return false;
+    append_block_text(file, *block, *count, text);
+  }
+  return true;
+}
+
+// Reads one run table (u32 length, then whole entries). A missing length
+// word gives no runs; a length past the stream is cut to the stream.
+std::vector<Run> read_runs(Cur& s, bool v3) {
+  std::vector<Run> runs;
+  const auto length = s.u32();
+  if (!length) return runs;
+  const std::size_t entry_size = v3 ? 6 : 8;
+  const std::size_t table_end = s.pos() + std::min<std::size_t>(*length, s.remaining());
+  runs.reserve((table_end - s.pos()) / entry_size);
+  // Slack after the last whole entry is left where it is.
+  while (table_end - s.pos() >= entry_size) {
+    Run run;
+    run.format = v3 ? std::uint32_t{*s.u16()} : *s.u32();
+    run.length = *s.u32();
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+template <class T>
+std::optional<T> format_at(std::span<const T> list, std::uint32_t index) {
+  if (index >= list.size()) return std::nullopt;
+  return list[index];
+}
+
+// Finds the paragraph format in force at a byte position. Positions are
+// asked for in ascending order, so the search picks up where it left off.
+class ParaLookup {
+ public:
+  ParaLookup(const std::vector<Run>& runs, std::span<const ParaFormat> formats)
+      : runs_(runs), formats_(formats) {}
+
+  std::optional<ParaFormat> at(std::size_t pos) {
+    while (next_ < runs_.size() && end_ <= pos) {
+      end_ = saturating_add(end_, runs_[next_].length);
+      current_ = next_++;
+    }
+    if (end_ <= pos) return std::nullopt;  // no run reaches this far
+    return format_at(formats_, runs_[current_].format);
+  }
+
+ private:
+  const std::vector<Run>& runs_;
+  std::span<const ParaFormat> formats_;
+  std::size_t next_ = 0;     // first run not yet added to the total
+  std::size_t current_ = 0;  // last run added
+  std::size_t end_ = 0;      // running total of the added runs
+};
+
+}  // namespace
+
+std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> file,
+                                                 std::span<const std::uint8_t> stream,
+                                                 std::uint32_t story_id, bool big_endian,
+                                                 std::span<const CharFormat> char_formats,
+                                                 std::span<const ParaFormat> para_formats,
+                                                 bool v3) {
+  if (stream.size() < 8) return std::nullopt;
+  Cur s(stream, big_endian);
+  s.skip(4);
+  const std::uint32_t table_len = *s.u32();
+  if (table_len > stream.size() - 8) return std::nullopt;
+
+  std::vector<std::uint8_t> text;
+  if (!gather_text(file, s, table_len, v3, text)) return std::nullopt;
+  const std::vector<Run> char_runs = read_runs(s, v3);
+  const std::vector<Run> para_runs = read_runs(s, v3);
+
+  RecoveredStory story;
+  story.story_id = story_id;
+  ParaLookup para(para_runs, para_formats);
+  const std::size_t len = text.size();
+  auto segment = [&](std::size_t from, std::size_t to, std::optional<CharFormat> format) {
+    const std::span<const std::uint8_t> bytes(text.data() + from, to - from);
+    story.segments.push_back({decode_text(bytes, big_endian), format, para.at(from)});
+  };
+
+  std::size_t s_pos = 0;
+  bool ended_before_text_end = true;
+  for (const Run& run : char_runs) {
+    const std::size_t end = saturating_add(s_pos, run.length);
+    const std::size_t to = std::min(end, len);
+    segment(s_pos, to, format_at(char_formats, run.format));
+    s_pos = to;
+    if (end >= len) {
+      ended_before_text_end = false;
+      break;
+    }
+  }
+  if (char_runs.empty() || len == 0 || ended_before_text_end) {
+    segment(s_pos, len, std::nullopt);
+  }
+  return story;
+}
+
+std::optional<RecoveredStory> parse_story(std::span<const std::uint8_t> file,
+                                          std::uint32_t story_block, bool big_endian,
+                                          std::span<const CharFormat> char_formats,
+                                          std::span<const ParaFormat> para_formats, bool v3) {
+  const std::vector<std::uint8_t> stream = chain::chain(file, story_block, big_endian);
+  return parse_story_stream(file, stream, story_block, big_endian, char_formats, para_formats, v3);
+}
+
+}  // namespace tarnvale::qxp::layout

@@ -1,0 +1,135 @@
+#include "qxp/layout/picture.h"
+
+#include <gtest/gtest.h>
+
+#include "qxp/layout/picture.h"  // twice: the include guard holds
+#include "support/picture_chain.h"
+#include "support/qxp_file.h"
+
+namespace tarnvale::qxp::layout {
+namespace {
+
+using tvtest::ByteVec;
+using tvtest::PictureKind;
+using tvtest::PictureModel;
+
+ByteVec slice(const ByteVec& s, std::size_t from, std::size_t to) {
+  return ByteVec(s.begin() + static_cast<std::ptrdiff_t>(from),
+                 s.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+ByteVec pict_file(const ByteVec& s) {
+  ByteVec out(512, 0);
+  out.insert(out.end(), s.begin() + 4, s.end());
+  return out;
+}
+
+TEST(SniffPicture, RecognisesByByteOrderAndSignature) {
+  struct Case {
+    const char* name;
+    bool big_endian;
+    PictureModel model;
+    bool present;
+    std::optional<std::string_view> ext;
+    std::size_t from;  // bytes = S[from, to), for wmf and bmp
+    std::size_t to;
+  };
+  const Case cases[] = {
+      {"PICT v1, 30 bytes", true, {PictureKind::kPictV1, 30}, true, "pict", 0, 0},
+      {"PICT v1, 16 bytes", true, {PictureKind::kPictV1, 16}, true, "pict", 0, 0},
+      {"PICT v2, 18 bytes", true, {PictureKind::kPictV2, 18}, true, "pict", 0, 0},
+      {"PICT v2 cut to 17 bytes", true, {PictureKind::kPictV2, 17}, true, std::nullopt, 0, 0},
+      {"PICT v1 cut to 15 bytes", true, {PictureKind::kPictV1, 15}, true, std::nullopt, 0, 0},
+      {"unknown Mac picture", true, {PictureKind::kOther, 300}, true, std::nullopt, 0, 0},
+      {"WMF in a Mac file", true, {PictureKind::kWmf, 100}, true, std::nullopt, 0, 0},
+      {"BMP in a Mac file", true, {PictureKind::kBmp, 100, 20}, true, std::nullopt, 0, 0},
+      {"WMF, 100 bytes", false, {PictureKind::kWmf, 100}, true, "wmf", 46, 100},
+      {"WMF, 48 bytes", false, {PictureKind::kWmf, 48}, true, "wmf", 46, 48},
+      {"47 bytes", false, {PictureKind::kWmf, 47}, true, std::nullopt, 0, 0},
+      {"BMP, 50 bytes", false, {PictureKind::kBmp, 50, 20}, false, std::nullopt, 0, 0},
+      {"BMP, 52 bytes", false, {PictureKind::kBmp, 52, 6}, true, "bmp", 46, 52},
+      {"BMP, 60 bytes, F = 10", false, {PictureKind::kBmp, 60, 10}, true, "bmp", 46, 60},
+      {"BMP, 200 bytes, F = 14", false, {PictureKind::kBmp, 200, 14}, true, "bmp", 46, 60},
+      {"BMP, 200 bytes, F = 100", false, {PictureKind::kBmp, 200, 100}, true, "bmp", 46, 146},
+      {"BMP, 200 bytes, F = 1000", false, {PictureKind::kBmp, 200, 1000}, true, "bmp", 46, 200},
+      {"BMP, F = 2^32 - 1", false, {PictureKind::kBmp, 200, 0xFFFFFFFF}, true, "bmp", 46, 200},
+      {"PICT in a Windows file", false, {PictureKind::kPictV2, 100}, true, std::nullopt, 0, 0},
+      {"unknown Windows picture", false, {PictureKind::kOther, 300}, true, std::nullopt, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ByteVec s = tvtest::picture_stream(c.model);
+    ASSERT_EQ(s.size(), c.model.length);
+    const auto pic = sniff_picture_stream(s, c.big_endian);
+    ASSERT_EQ(pic.has_value(), c.present);
+    if (!pic) continue;
+    EXPECT_EQ(pic->ext, c.ext);
+    ASSERT_EQ(pic->bytes.has_value(), c.ext.has_value());
+    if (!c.ext) continue;
+    if (*c.ext == "pict") {
+      EXPECT_EQ(*pic->bytes, pict_file(s));
+      EXPECT_EQ(pic->bytes->size(), 512 + c.model.length - 4);
+    } else {
+      EXPECT_EQ(*pic->bytes, slice(s, c.from, c.to));
+    }
+  }
+  EXPECT_FALSE(sniff_picture_stream({}, true).has_value());
+  EXPECT_FALSE(sniff_picture_stream({}, false).has_value());
+}
+
+TEST(SniffPicture, FollowsThePictureChain) {
+  struct Case {
+    const char* name;
+    bool big_endian;
+    PictureModel model;
+    bool multi;
+    std::optional<std::string_view> ext;
+    std::size_t from;  // bytes = S[from, to) of the chain's payload, for wmf and bmp
+    std::size_t to;
+  };
+  // One single block gives 252 bytes; a single block and a multi-block run
+  // of 2 blocks give 252 + 506.
+  const Case cases[] = {
+      {"PICT v2, multi-block", true, {PictureKind::kPictV2, 600}, true, "pict", 0, 0},
+      {"PICT v1, one block", true, {PictureKind::kPictV1, 200}, false, "pict", 0, 0},
+      {"WMF, multi-block", false, {PictureKind::kWmf, 600}, true, "wmf", 46, 758},
+      {"BMP, F = 100", false, {PictureKind::kBmp, 200, 100}, false, "bmp", 46, 146},
+      {"BMP across blocks", false, {PictureKind::kBmp, 600, 500}, true, "bmp", 46, 546},
+      {"unknown picture", false, {PictureKind::kOther, 100}, false, std::nullopt, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tvtest::HeaderModel h;
+    h.big_endian = c.big_endian;
+    tvtest::QxpFile f(h);
+    f.block(3)[0] = 0x11;  // a neighbour block, never part of the picture
+    const std::uint32_t block = tvtest::add_picture(f, c.model, c.multi);
+    const ByteVec file = f.take();
+
+    ByteVec s = tvtest::picture_stream(c.model);
+    s.resize(c.multi ? 252 + 506 : 252, 0);
+    const auto pic = sniff_picture(file, block, c.big_endian);
+    ASSERT_TRUE(pic.has_value());
+    EXPECT_EQ(pic->ext, c.ext);
+    if (!c.ext) {
+      EXPECT_FALSE(pic->bytes.has_value());
+    } else if (*c.ext == "pict") {
+      EXPECT_EQ(pic->bytes, pict_file(s));
+    } else {
+      EXPECT_EQ(pic->bytes, slice(s, c.from, c.to));
+    }
+  }
+}
+
+TEST(SniffPicture, EmptyChainGivesNothing) {
+  tvtest::HeaderModel h;
+  tvtest::QxpFile f(h);
+  f.block(3);
+  const ByteVec file = f.take();
+  EXPECT_FALSE(sniff_picture(file, 0, true).has_value());
+  EXPECT_FALSE(sniff_picture(file, 5, true).has_value());
+  EXPECT_FALSE(sniff_picture({}, 1, false).has_value());
+}
+
+}  // namespace
+}  // namespace tarnvale::qxp::layout
