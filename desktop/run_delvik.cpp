@@ -117,7 +117,10 @@ Outcome<DelvikResult> run_delvik(const AppHandle& app, const RunDelvikArgs& args
     }
     export_value = tarnvale::path_text(exports);
   } else {
-    if (const auto error = make_folder(fs::path(*args.export_dir))) {
+    // An empty name would mean whatever folder the app was started in.
+    const auto error = args.export_dir->empty() ? std::make_error_code(std::errc::invalid_argument)
+                                                : make_folder(fs::path(*args.export_dir));
+    if (error) {
       return fail("Could not create the export folder: " + error.message());
     }
     export_value = *args.export_dir;

@@ -147,6 +147,11 @@ TEST_F(RunDelvik, FoldersThatCannotBeMadeRejectTheCall) {
       run(input_.string(), (folder_.outside() / "plain" / "out").string(), "export", engine_.fn());
   ASSERT_FALSE(exporting.ok());
   EXPECT_EQ(exporting.error().sentence.rfind("Could not create the export folder: ", 0), 0u);
+
+  // An empty folder name would send the outputs to wherever the app was started.
+  const auto unnamed = run(input_.string(), "", "export", engine_.fn());
+  ASSERT_FALSE(unnamed.ok());
+  EXPECT_EQ(unnamed.error().sentence.rfind("Could not create the export folder: ", 0), 0u);
   EXPECT_TRUE(engine_.calls.empty());
 }
 
