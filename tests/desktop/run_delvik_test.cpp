@@ -7,7 +7,6 @@
 #include "desktop/json_values.h"
 #include "desktop/run_delvik.h"  // twice: the include guard holds
 #include "desktop/shell_support.h"
-#include "synthetic_fixture.h"
 
 namespace tarnvale_gui {
 namespace {
@@ -37,19 +36,6 @@ struct RecordingEngine {
     };
   }
 };
-
-// The real run driver; each input goes to the synthetic fixture path, the
-// one input kind these tests run through it.
-EngineRun fixture_engine() {
-  return [](Cli cli) {
-    return tarnvale::run_capturing(
-        std::move(cli), [](const fs::path& input, const fs::path& export_dir, bool preview) {
-          const std::string text = read_file(input);
-          const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-          return tarnvale::recover_synthetic(input, export_dir, bytes, preview);
-        });
-  };
-}
 
 class RunDelvik : public ::testing::Test {
  protected:
@@ -256,11 +242,11 @@ TEST_F(RunDelvik, IntegrityFollowsTheFileThroughTheRun) {
   EXPECT_EQ(removed->integrity->before, "");
 }
 
-TEST_F(RunDelvik, TheRunDriverRecoversASyntheticFixture) {
+TEST_F(RunDelvik, TheEngineRecoversASyntheticFixtureInProcess) {
   const fs::path fixture = folder_.outside() / "Spring issue.qxd";
   write_file(fixture, "TVK-SYNTHETIC-QXD\nversion=4.1\npages=2\ntitle=Spring\ntext=Hello\n");
 
-  const auto preview = run(fixture.string(), std::nullopt, "preview", fixture_engine());
+  const auto preview = run(fixture.string(), std::nullopt, "preview", run_engine_in_process);
   ASSERT_TRUE(preview.ok()) << preview.error().sentence;
   EXPECT_EQ(preview->exit_code, 0);
   EXPECT_EQ(preview->stderr_text, "");
@@ -270,7 +256,7 @@ TEST_F(RunDelvik, TheRunDriverRecoversASyntheticFixture) {
   EXPECT_TRUE(preview->integrity->verified);
 
   const fs::path chosen = folder_.outside() / "exported";
-  const auto exported = run(fixture.string(), chosen.string(), "export", fixture_engine());
+  const auto exported = run(fixture.string(), chosen.string(), "export", run_engine_in_process);
   ASSERT_TRUE(exported.ok());
   EXPECT_EQ(exported->exit_code, 0);
   EXPECT_EQ(
