@@ -326,13 +326,12 @@ TEST(ParseLayoutV4, DamageEndsTheWalkWithOneNote) {
 TEST(ParseLayoutV4, EveryStreamLengthKeepsWhatCameBefore) {
   for (bool big : {true, false}) {
     SCOPED_TRACE(big ? "Mac" : "Windows");
-    DocModelV4 m = tvtest::sample_doc_v4(big);
-    const WrittenDocV4 whole = tvtest::write_doc_v4(m);
+    const tvtest::DocWriterV4 writer(tvtest::sample_doc_v4(big));
+    const WrittenDocV4 whole = writer.write(std::nullopt);
     const auto full = read(whole.file);
     ASSERT_TRUE(full.ok());
     for (std::size_t len = 0; len <= whole.map.end; ++len) {
-      m.stream_cut = len;
-      const auto got = read(tvtest::write_doc_v4(m).file);
+      const auto got = read(writer.write(len).file);
       ASSERT_TRUE(got.ok());
       ASSERT_EQ(got->notes.size(), len == whole.map.end ? 0u : 1u) << "length " << len;
       if (len < whole.map.setup_end) {
