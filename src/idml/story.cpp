@@ -1,0 +1,164 @@
+#include "idml/story.h"
+
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "idml/page_list.h"
+#include "idml/xml_text.h"
+
+namespace tarnvale::idml {
+namespace {
+
+using qxp::layout::CharFormat;
+using qxp::layout::LayoutDocument;
+using qxp::layout::ParaFormat;
+using qxp::layout::ParagraphAlignment;
+using qxp::layout::StorySegment;
+
+const char* justification(ParagraphAlignment alignment) {
+  switch (alignment) {
+    case ParagraphAlignment::Left:
+      return "LeftAlign";
+    case ParagraphAlignment::Centre:
+      return "CenterAlign";
+    case ParagraphAlignment::Right:
+      return "RightAlign";
+    case ParagraphAlignment::Justified:
+      return "LeftJustified";
+    case ParagraphAlignment::ForcedJustified:
+      return "FullyJustified";
+  }
+  return nullptr;
+}
+
+void append_measure(std::string& out, const char* attribute, double value) {
+  if (value != 0) out += std::string(" ") + attribute + "=\"" + n(value) + "\"";
+}
+
+// The opening of a paragraph range. Leading is a unit value and so a child
+// Properties element, first in the range, not an attribute.
+std::string paragraph_open(const std::optional<ParaFormat>& format) {
+  std::string out =
+      "<ParagraphStyleRange AppliedParagraphStyle=\"ParagraphStyle/$ID/NormalParagraphStyle\"";
+  if (format) {
+    if (format->alignment) {
+      if (const char* word = justification(*format->alignment)) {
+        out += std::string(" Justification=\"") + word + "\"";
+      }
+    }
+    append_measure(out, "LeftIndent", format->left_indent);
+    append_measure(out, "RightIndent", format->right_indent);
+    append_measure(out, "FirstLineIndent", format->first_line_indent);
+    append_measure(out, "SpaceBefore", format->space_before);
+    append_measure(out, "SpaceAfter", format->space_after);
+  }
+  out += ">\n";
+  if (format && format->leading) {
+    out +=
+        "<Properties><Leading type=\"unit\">" + n(*format->leading) + "</Leading></Properties>\n";
+  }
+  return out;
+}
+
+const qxp::layout::FontEntry* find_font(const LayoutDocument& document, std::uint16_t font_id) {
+  for (const qxp::layout::FontEntry& font : document.fonts) {
+    if (static_cast<std::uint16_t>(font.id) == font_id) return &font;
+  }
+  return nullptr;
+}
+
+// The opening of a character range and, when the font resolves, its
+// AppliedFont.
+std::string character_open(const std::optional<CharFormat>& format,
+                           const LayoutDocument& document) {
+  std::string out =
+      "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\"";
+  const qxp::layout::FontEntry* font = nullptr;
+  if (format) {
+    if (format->size > 0) out += " PointSize=\"" + n(format->size) + "\"";
+    if (has_colour(document.colours, format->colour_id)) {
+      out += " FillColor=\"Color/u" + std::to_string(format->colour_id) + "\"";
+    }
+    if (format->bold && format->italic) {
+      out += " FontStyle=\"Bold Italic\"";
+    } else if (format->bold) {
+      out += " FontStyle=\"Bold\"";
+    } else if (format->italic) {
+      out += " FontStyle=\"Italic\"";
+    }
+    font = find_font(document, format->font_id);
+  }
+  out += ">\n";
+  if (font) {
+    out += "<Properties><AppliedFont type=\"string\">" + esc(font->name) +
+           "</AppliedFont></Properties>\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<const qxp::layout::RecoveredStory*> stories_to_write(
+    const LayoutDocument& document, const std::vector<const qxp::layout::PageGeom*>& pages) {
+  std::set<std::uint32_t> starts;
+  for (const qxp::layout::PageGeom* page : pages) {
+    for (const qxp::layout::ObjectGeom& object : page->objects) {
+      if (object.story && object.text_offset == 0) starts.insert(*object.story);
+    }
+  }
+  std::vector<const qxp::layout::RecoveredStory*> kept;
+  std::set<std::uint32_t> taken;
+  for (const qxp::layout::RecoveredStory& story : document.stories) {
+    if (starts.count(story.story_id) != 0 && taken.insert(story.story_id).second) {
+      kept.push_back(&story);
+    }
+  }
+  return kept;
+}
+
+std::string story_entry_name(std::uint32_t story_id) {
+  return "Stories/Story_" + story_self(story_id) + ".xml";
+}
+
+std::string story_xml(const qxp::layout::RecoveredStory& story, const LayoutDocument& document) {
+  std::string out(kXmlDeclaration);
+  out += "<idPkg:Story xmlns:idPkg=\"" + std::string(kPackagingNs) + "\" DOMVersion=\"8.0\">\n";
+  out += "<Story Self=\"" + story_self(story.story_id) +
+         "\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
+         "AppliedNamedGrid=\"n\">\n";
+  out +=
+      "<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
+      "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
+      "StoryDirection=\"LeftToRightDirection\" />\n";
+
+  bool paragraph_open_now = false;
+  for (const StorySegment& segment : story.segments) {
+    const std::string character = character_open(segment.char_format, document);
+    const std::string_view text = segment.text;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t feed = text.find('\n', start);
+      const bool ends_paragraph = feed != std::string_view::npos;
+      const std::string_view piece =
+          text.substr(start, ends_paragraph ? feed - start : std::string_view::npos);
+      if (!paragraph_open_now) {
+        out += paragraph_open(segment.para_format);
+        paragraph_open_now = true;
+      }
+      out += character;
+      if (!piece.empty()) out += "<Content>" + esc(piece) + "</Content>\n";
+      if (ends_paragraph) out += "<Br />\n";
+      out += "</CharacterStyleRange>\n";
+      if (!ends_paragraph) break;
+      out += "</ParagraphStyleRange>\n";
+      paragraph_open_now = false;
+      start = feed + 1;
+    }
+  }
+  if (paragraph_open_now) out += "</ParagraphStyleRange>\n";
+  out += "</Story>\n</idPkg:Story>\n";
+  return out;
+}
+
+}  // namespace tarnvale::idml

@@ -1,0 +1,33 @@
+#ifndef TARNVALE_IDML_XML_TEXT_H_
+#define TARNVALE_IDML_XML_TEXT_H_
+
+// The two text forms that every part of the package uses: numbers and
+// escaped document text.
+
+#include <string>
+#include <string_view>
+
+namespace tarnvale::idml {
+
+// The first line of every XML part.
+inline constexpr std::string_view kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+// The namespace of the idPkg prefix, fixed by the IDML packaging format.
+inline constexpr std::string_view kPackagingNs =
+    "http://ns.adobe.com/AdobeInDesign/idml/1.0/packaging";
+
+// Fixed notation rounded to four decimals (the nearest to the exact double,
+// ties to even), trailing zeros and a trailing point removed: 12.5, 612,
+// 0.3333, -396. Never exponent form. A negative value keeps its "-" even when
+// it rounds to zero ("-0"); NaN and infinities are written as 0.
+std::string n(double value);
+
+// Text from the document made safe for XML content and attribute values:
+// & < > " ' become entities, TAB stays, other C0 and C1 control characters
+// are dropped, and so are U+FFFE and U+FFFF, which XML does not allow. Bytes
+// that are not well-formed UTF-8 become U+FFFD; all else is kept as is.
+std::string esc(std::string_view text);
+
+}  // namespace tarnvale::idml
+
+#endif  // TARNVALE_IDML_XML_TEXT_H_

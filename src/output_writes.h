@@ -1,0 +1,58 @@
+#ifndef TARNVALE_OUTPUT_WRITES_H_
+#define TARNVALE_OUTPUT_WRITES_H_
+
+// Output writes that never change an existing file: every document gets a
+// folder of its own, and a taken name is never reused but numbered instead
+// ("x (2).txt" up to "x (999).txt", then the process id).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "result.h"
+
+namespace tarnvale {
+
+// The name of a document's output folder and files: the input's stem with
+// every character other than an ASCII letter, digit or "-" replaced by "_";
+// "document" when there is no stem or it is not UTF-8.
+std::string export_base_name(const std::filesystem::path& input);
+
+// The first available folder path for `base` under `export_dir`. Creates
+// nothing; the caller creates the folder.
+std::filesystem::path unique_export_dir(const std::filesystem::path& export_dir,
+                                        std::string_view base);
+
+// Writes `bytes` as a new file at `path`, or at the first available numbered
+// name beside it, through a hidden ".<name>.partial-<pid>" file that is moved
+// into place without replacing anything: when a file appears at the chosen
+// name in the meantime, the next numbered name is taken. Gives the final path
+// or the system's error; a failed write leaves no file of its own behind.
+Result<std::filesystem::path, std::error_code> write_without_clobbering(
+    const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+Result<std::filesystem::path, std::error_code> write_without_clobbering(
+    const std::filesystem::path& path, std::string_view text);
+
+// Whether a path is taken: its metadata (links followed) can be read.
+bool path_is_taken(const std::filesystem::path& path);
+
+namespace detail {
+
+// Called with the written temporary file and the chosen final path, just
+// before the move into place; lets tests act in that window.
+using BeforeMove =
+    std::function<void(const std::filesystem::path& temp, const std::filesystem::path& final)>;
+
+Result<std::filesystem::path, std::error_code> write_without_clobbering(
+    const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+    const BeforeMove& before_move);
+
+}  // namespace detail
+
+}  // namespace tarnvale
+
+#endif  // TARNVALE_OUTPUT_WRITES_H_

@@ -1,0 +1,185 @@
+#include "rtf/rtf_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "utf8/utf8.h"
+
+namespace tarnvale::rtf {
+namespace {
+
+using qxp::layout::CharFormat;
+using qxp::layout::LayoutDocument;
+using qxp::layout::ParagraphAlignment;
+using qxp::layout::StorySegment;
+
+// "\u{n}?" with the 16-bit unit read as signed; the "?" is the one-character
+// fallback that \uc1 (the default) skips.
+void append_unicode_unit(std::string& out, std::uint32_t unit) {
+  const long signed_unit =
+      unit >= 0x8000 ? static_cast<long>(unit) - 0x10000 : static_cast<long>(unit);
+  out += "\\u" + std::to_string(signed_unit) + "?";
+}
+
+void append_body_text(std::string& out, std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const utf8::Decoded d = utf8::decode_at(text, pos);
+    pos += d.length;
+    const char32_t cp = d.code_point;
+    switch (cp) {
+      case '\t':
+        out += "\\tab ";
+        continue;
+      case '\n':
+        out += "\\par\n";
+        continue;
+      case '\r':
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '{':
+        out += "\\{";
+        continue;
+      case '}':
+        out += "\\}";
+        continue;
+      default:
+        break;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp <= 0xFFFF) {
+      append_unicode_unit(out, cp);
+    } else {
+      const std::uint32_t v = cp - 0x10000;
+      append_unicode_unit(out, 0xD800 + (v >> 10));
+      append_unicode_unit(out, 0xDC00 + (v & 0x3FF));
+    }
+  }
+}
+
+// Names end at the ";" of their entry; non-ASCII characters are left out.
+void append_font_name(std::string& out, std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) continue;
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
+  }
+}
+
+const char* alignment_word(ParagraphAlignment alignment) {
+  switch (alignment) {
+    case ParagraphAlignment::Left:
+      return "\\ql ";
+    case ParagraphAlignment::Centre:
+      return "\\qc ";
+    case ParagraphAlignment::Right:
+      return "\\qr ";
+    case ParagraphAlignment::Justified:
+    case ParagraphAlignment::ForcedJustified:
+      return "\\qj ";
+  }
+  return "";
+}
+
+// Half-points, an exact half going away from zero (as std::round does);
+// held to what a control word's parameter can carry.
+long long half_points(double size) {
+  return static_cast<long long>(std::min(std::round(size * 2), 2147483647.0));
+}
+
+struct Tables {
+  std::vector<std::string_view> font_names;  // adjacent repeats removed
+  const LayoutDocument& document;
+};
+
+std::string control_words(const CharFormat& format, const Tables& tables) {
+  std::string words;
+  const auto& fonts = tables.document.fonts;
+  for (const qxp::layout::FontEntry& font : fonts) {
+    if (static_cast<std::uint16_t>(font.id) != format.font_id) continue;
+    for (std::size_t i = 0; i < tables.font_names.size(); ++i) {
+      if (tables.font_names[i] == font.name) {
+        words += "\\f" + std::to_string(i);
+        break;
+      }
+    }
+    break;
+  }
+  if (format.size > 0) words += "\\fs" + std::to_string(half_points(format.size));
+  if (format.bold) words += "\\b";
+  if (format.italic) words += "\\i";
+  const auto& colours = tables.document.colours;
+  for (std::size_t k = 0; k < colours.size(); ++k) {
+    if (colours[k].id == format.colour_id) {
+      words += "\\cf" + std::to_string(k + 1);
+      break;
+    }
+  }
+  return words;
+}
+
+void append_segment(std::string& out, const StorySegment& segment, const Tables& tables) {
+  if (segment.para_format && segment.para_format->alignment) {
+    out += alignment_word(*segment.para_format->alignment);
+  }
+  out += '{';
+  const std::string words =
+      segment.char_format ? control_words(*segment.char_format, tables) : std::string();
+  // The space ends the last control word; without one it would be text.
+  if (!words.empty()) out += words + ' ';
+  append_body_text(out, segment.text);
+  out += '}';
+}
+
+bool has_text(const LayoutDocument& document) {
+  for (const qxp::layout::RecoveredStory& story : document.stories) {
+    for (const StorySegment& segment : story.segments) {
+      if (!segment.text.empty()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> build_rtf(const LayoutDocument& document) {
+  if (!has_text(document)) return std::nullopt;
+
+  Tables tables{{}, document};
+  for (const qxp::layout::FontEntry& font : document.fonts) {
+    if (tables.font_names.empty() || tables.font_names.back() != font.name) {
+      tables.font_names.push_back(font.name);
+    }
+  }
+
+  std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  if (tables.font_names.empty()) {
+    out += "{\\f0 Helvetica;}";
+  } else {
+    for (std::size_t i = 0; i < tables.font_names.size(); ++i) {
+      out += "{\\f" + std::to_string(i) + " ";
+      append_font_name(out, tables.font_names[i]);
+      out += ";}";
+    }
+  }
+  out += "}{\\colortbl ;";
+  for (const qxp::layout::SwatchColour& colour : document.colours) {
+    out += "\\red" + std::to_string(colour.r) + "\\green" + std::to_string(colour.g) + "\\blue" +
+           std::to_string(colour.b) + ";";
+  }
+  out += "}\n";
+
+  for (const qxp::layout::RecoveredStory& story : document.stories) {
+    for (const StorySegment& segment : story.segments) append_segment(out, segment, tables);
+  }
+  out += "}\n";
+  return out;
+}
+
+}  // namespace tarnvale::rtf

@@ -1,0 +1,98 @@
+#include "run_driver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "utf8_text.h"
+
+namespace tarnvale {
+namespace fs = std::filesystem;
+
+namespace {
+
+RunOutcome io_failure(const std::error_code& ec) {
+  return {"error: " + ec.message(), kExitIoError};
+}
+
+// ".qxd", ".qxt", ".qxp" or ".qpt" in any ASCII letter case.
+bool has_supported_extension(const fs::path& name) {
+  if (!name.has_extension()) return false;
+  const std::string ext = name.extension().native().substr(1);
+  if (!is_valid_utf8(ext)) return false;
+  std::string lower = ext;
+  for (char& ch : lower) {
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return lower == "qxd" || lower == "qxt" || lower == "qxp" || lower == "qpt";
+}
+
+bool is_regular_file_followed(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::status(path, ec));
+}
+
+// Creates the file or replaces its whole content.
+std::error_code write_report(const fs::path& path, const std::string& text) {
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                       &std::fclose);
+  if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+  }
+  if (std::fclose(file.release()) != 0) return {errno != 0 ? errno : EIO, std::generic_category()};
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::status(input, ec))) return std::vector<fs::path>{input};
+
+  std::vector<fs::path> inputs;
+  fs::directory_iterator it(input, ec);
+  if (ec) return ec;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path name = it->path().filename();
+    const fs::path path = input / name;
+    if (has_supported_extension(name) && is_regular_file_followed(path)) inputs.push_back(path);
+  }
+  if (ec) return ec;
+  std::sort(inputs.begin(), inputs.end());
+  return inputs;
+}
+
+RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
+  std::error_code ec;
+  const fs::path export_dir(cli.export_dir);
+  // An empty folder path is the current folder: nothing to create.
+  if (!export_dir.empty()) {
+    fs::create_directories(export_dir, ec);
+    if (ec) return io_failure(ec);
+  }
+  const fs::path report_path(cli.report);
+  if (report_path.has_parent_path()) {
+    fs::create_directories(report_path.parent_path(), ec);
+    if (ec) return io_failure(ec);
+  }
+
+  auto inputs = list_inputs(fs::path(cli.input));
+  if (!inputs.ok()) return io_failure(inputs.error());
+
+  std::vector<FileReport> reports;
+  reports.reserve(inputs->size());
+  for (const fs::path& input : *inputs) reports.push_back(process(input, export_dir, cli.preview));
+
+  ec = write_report(report_path, render_run_report(reports));
+  if (ec) return io_failure(ec);
+
+  const bool wrote_any = std::any_of(reports.begin(), reports.end(),
+                                     [](const FileReport& r) { return !r.outputs.empty(); });
+  if (cli.preview || wrote_any) return {"", kExitSuccess};
+  return {std::string(kNothingExportedMessage), kExitNothingExported};
+}
+
+}  // namespace tarnvale

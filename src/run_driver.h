@@ -1,0 +1,53 @@
+#ifndef TARNVALE_RUN_DRIVER_H_
+#define TARNVALE_RUN_DRIVER_H_
+
+// One engine run: folders, the input walk, one report per file, the run
+// report and the exit code. Prints nothing; callers show the message.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cli.h"
+#include "process_file.h"
+#include "run_report.h"
+
+namespace tarnvale {
+
+struct RunOutcome {
+  std::string message;  // empty on success
+  std::int32_t code = 0;
+  friend bool operator==(const RunOutcome&, const RunOutcome&) = default;
+};
+
+// Exit codes of a run.
+inline constexpr std::int32_t kExitSuccess = 0;
+inline constexpr std::int32_t kExitIoError = 1;
+inline constexpr std::int32_t kExitUsage = 2;  // given by the caller on a parse error
+inline constexpr std::int32_t kExitNothingExported = 3;
+
+inline constexpr std::string_view kNothingExportedMessage =
+    "No files were exported: the document was identified, but this version cannot recover its "
+    "contents yet. See the report for details.";
+
+// The analysis of one input: (input, export folder, preview) to its report.
+using FileProcessor = std::function<FileReport(
+    const std::filesystem::path& input, const std::filesystem::path& export_dir, bool preview)>;
+
+// The inputs of a run: the supported files directly inside a folder, sorted
+// by path, or the input path itself. Gives the listing error of a folder.
+Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
+    const std::filesystem::path& input);
+
+// Performs one run. Code 0 when the report was written and the run was a
+// preview or wrote a file; 1 with "error: ..." when a folder, the input
+// listing or the report failed; 3 when nothing was exported.
+RunOutcome run_capturing(Cli cli, const FileProcessor& process = process_file);
+
+}  // namespace tarnvale
+
+#endif  // TARNVALE_RUN_DRIVER_H_

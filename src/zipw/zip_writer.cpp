@@ -1,0 +1,119 @@
+#include "zipw/zip_writer.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "zipw/crc32.h"
+
+namespace tarnvale::zipw {
+namespace {
+
+constexpr std::uint32_t kLocalSignature = 0x04034B50;
+constexpr std::uint32_t kCentralSignature = 0x02014B50;
+constexpr std::uint32_t kEndSignature = 0x06054B50;
+constexpr std::uint16_t kVersion = 20;  // 2.0: the lowest that knows folders
+
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kCentralHeaderSize = 46;
+constexpr std::size_t kEndRecordSize = 22;
+
+constexpr std::uint64_t kMax16 = 0xFFFF;
+constexpr std::uint64_t kMax32 = 0xFFFFFFFF;
+
+void put_u16le(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFFu));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void put_u32le(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void put_name(std::vector<std::uint8_t>& out, std::string_view name) {
+  for (const char c : name) out.push_back(static_cast<std::uint8_t>(c));
+}
+
+}  // namespace
+
+bool ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
+  // Refuse before writing anything, so every field of the finished archive
+  // holds its exact value: sizes, offsets and the central directory's size
+  // and offset all stay below 4 GiB.
+  const std::uint64_t local_end =
+      std::uint64_t{buf_.size()} + kLocalHeaderSize + name.size() + data.size();
+  const std::uint64_t central_size = central_size_ + kCentralHeaderSize + name.size();
+  if (entries_.size() >= kMax16 || name.size() > kMax16 || data.size() > kMax32 ||
+      local_end > kMax32 || central_size > kMax32) {
+    return false;
+  }
+
+  Entry entry;
+  entry.name = std::string(name);
+  entry.crc = crc32(data);
+  entry.size = static_cast<std::uint32_t>(data.size());
+  entry.offset = static_cast<std::uint32_t>(buf_.size());
+
+  put_u32le(buf_, kLocalSignature);
+  put_u16le(buf_, kVersion);  // version needed to extract
+  put_u16le(buf_, 0);         // flags
+  put_u16le(buf_, 0);         // method: stored
+  put_u16le(buf_, kDosTime);
+  put_u16le(buf_, kDosDate);
+  put_u32le(buf_, entry.crc);
+  put_u32le(buf_, entry.size);  // compressed size
+  put_u32le(buf_, entry.size);  // uncompressed size
+  put_u16le(buf_, static_cast<std::uint16_t>(name.size()));
+  put_u16le(buf_, 0);  // extra field length
+  put_name(buf_, name);
+  buf_.insert(buf_.end(), data.begin(), data.end());
+
+  central_size_ = central_size;
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+bool ZipWriter::add(std::string_view name, std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size());
+  put_name(bytes, text);
+  return add(name, bytes);
+}
+
+std::vector<std::uint8_t> ZipWriter::finish() && {
+  const auto central_offset = static_cast<std::uint32_t>(buf_.size());
+  buf_.reserve(buf_.size() + static_cast<std::size_t>(central_size_) + kEndRecordSize);  // once
+  for (const Entry& e : entries_) {
+    put_u32le(buf_, kCentralSignature);
+    put_u16le(buf_, kVersion);  // version made by (high byte 0: MS-DOS)
+    put_u16le(buf_, kVersion);  // version needed to extract
+    put_u16le(buf_, 0);         // flags
+    put_u16le(buf_, 0);         // method: stored
+    put_u16le(buf_, kDosTime);
+    put_u16le(buf_, kDosDate);
+    put_u32le(buf_, e.crc);
+    put_u32le(buf_, e.size);
+    put_u32le(buf_, e.size);
+    put_u16le(buf_, static_cast<std::uint16_t>(e.name.size()));
+    put_u16le(buf_, 0);  // extra field length
+    put_u16le(buf_, 0);  // comment length
+    put_u16le(buf_, 0);  // disk number start
+    put_u16le(buf_, 0);  // internal attributes
+    put_u32le(buf_, 0);  // external attributes
+    put_u32le(buf_, e.offset);
+    put_name(buf_, e.name);
+  }
+  const auto count = static_cast<std::uint16_t>(entries_.size());
+  put_u32le(buf_, kEndSignature);
+  put_u16le(buf_, 0);  // this disk
+  put_u16le(buf_, 0);  // disk of the central directory
+  put_u16le(buf_, count);
+  put_u16le(buf_, count);
+  put_u32le(buf_, static_cast<std::uint32_t>(central_size_));
+  put_u32le(buf_, central_offset);
+  put_u16le(buf_, 0);  // comment length
+  entries_.clear();
+  central_size_ = 0;
+  return std::move(buf_);
+}
+
+}  // namespace tarnvale::zipw

@@ -1,0 +1,183 @@
+#include "run_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/temp_folder.h"
+#include "run_driver.h"  // twice: the include guard holds
+
+namespace tarnvale {
+namespace {
+
+namespace fs = std::filesystem;
+using tvtest::names_in;
+using tvtest::read_file;
+using tvtest::TempFolder;
+using tvtest::write_file;
+
+const std::string kNothingExported =
+    "No files were exported: the document was identified, but this version cannot recover its "
+    "contents yet. See the report for details.";
+
+// Stands in for the per-file analysis: records its calls and answers a
+// report that lists an output when `writes` is set.
+struct RecordingProcessor {
+  struct Call {
+    fs::path input;
+    fs::path export_dir;
+    bool preview;
+  };
+  std::vector<Call> calls;
+  bool writes = false;
+
+  FileProcessor fn() {
+    return [this](const fs::path& input, const fs::path& export_dir, bool preview) {
+      calls.push_back({input, export_dir, preview});
+      FileReport r;
+      r.input_path = input;
+      r.status = FileStatus::recovered;
+      r.integrity_note = "note for " + input.filename().string();
+      if (writes) r.outputs.push_back(export_dir / "written.txt");
+      return r;
+    };
+  }
+};
+
+Cli cli_for(const fs::path& input, const fs::path& report, const fs::path& export_dir,
+            bool preview = false) {
+  return {input.string(), report.string(), export_dir.string(), preview};
+}
+
+TEST(ListInputs, SupportedFilesDirectlyInsideSortedByBytes) {
+  TempFolder tmp;
+  const fs::path in = tmp / "in";
+  fs::create_directories(in / "e.qxd");
+  for (const char* name : {"a.QXD", "b.qxd", "c.txt", "d.qpt", "Zeta.qxd", ".hidden.qxt", "noext",
+                           ".qxd", "x.qxd.bak", "e.qxd/f.qxd"}) {
+    write_file(in / name, "x");
+  }
+  fs::create_symlink(in / "b.qxd", in / "link.qxp");
+  fs::create_symlink(in / "gone", in / "dangling.qxd");
+
+  auto inputs = list_inputs(in);
+  ASSERT_TRUE(inputs.ok()) << inputs.error().message();
+  EXPECT_EQ(*inputs, (std::vector<fs::path>{in / ".hidden.qxt", in / "Zeta.qxd", in / "a.QXD",
+                                            in / "b.qxd", in / "d.qpt", in / "link.qxp"}));
+}
+
+TEST(ListInputs, AnythingElseIsTheOnlyInput) {
+  TempFolder tmp;
+  write_file(tmp / "notes.txt", "x");
+  EXPECT_EQ(*list_inputs(tmp / "notes.txt"), std::vector<fs::path>{tmp / "notes.txt"});
+  EXPECT_EQ(*list_inputs(tmp / "missing.qxd"), std::vector<fs::path>{tmp / "missing.qxd"});
+}
+
+TEST(RunCapturing, ExitCodes) {
+  struct Case {
+    const char* name;
+    int files;
+    bool writes;
+    bool preview;
+    RunOutcome outcome;
+  };
+  const Case cases[] = {
+      {"a file written", 2, true, false, {"", 0}},
+      {"nothing written", 2, false, false, {kNothingExported, 3}},
+      {"nothing written in preview", 2, false, true, {"", 0}},
+      {"empty folder", 0, true, false, {kNothingExported, 3}},
+      {"empty folder in preview", 0, false, true, {"", 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::create_directory(tmp / "in");
+    for (int i = 0; i < c.files; ++i) write_file(tmp / "in" / (std::to_string(i) + ".qxd"), "x");
+    RecordingProcessor proc;
+    proc.writes = c.writes;
+    const RunOutcome outcome =
+        run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out", c.preview), proc.fn());
+    EXPECT_EQ(outcome, c.outcome);
+    ASSERT_EQ(proc.calls.size(), static_cast<std::size_t>(c.files));
+    for (const auto& call : proc.calls) {
+      EXPECT_EQ(call.export_dir, tmp / "out");
+      EXPECT_EQ(call.preview, c.preview);
+    }
+    const std::string report = read_file(tmp / "r.json");
+    EXPECT_NE(report.find("\"files_seen\": " + std::to_string(c.files) + ","), std::string::npos);
+  }
+}
+
+TEST(RunCapturing, CreatesFoldersAndWritesTheRenderedReport) {
+  TempFolder tmp;
+  write_file(tmp / "doc.qxd", "x");
+  RecordingProcessor proc;
+  proc.writes = true;
+  const fs::path report = tmp / "reports" / "deep" / "r.json";
+  write_file(tmp / "stale.json", std::string(10000, 'z'));
+  fs::create_directories(report.parent_path());
+  fs::copy_file(tmp / "stale.json", report);
+
+  const RunOutcome outcome =
+      run_capturing(cli_for(tmp / "doc.qxd", report, tmp / "a" / "b" / "out"), proc.fn());
+  EXPECT_EQ(outcome, (RunOutcome{"", 0}));
+  EXPECT_TRUE(fs::is_directory(tmp / "a" / "b" / "out"));
+  ASSERT_EQ(proc.calls.size(), 1u);
+  EXPECT_EQ(proc.calls[0].input, tmp / "doc.qxd");
+
+  // The old, longer report is replaced completely.
+  const std::string text = read_file(report);
+  EXPECT_EQ(text.find('z'), std::string::npos);
+  EXPECT_EQ(text.substr(0, 2), "{\n");
+  EXPECT_NE(text.find("\"integrity_note\": \"note for doc.qxd\","), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 6), "  ]\n}\n");
+}
+
+TEST(RunCapturing, MissingInputIsOneInput) {
+  TempFolder tmp;
+  RecordingProcessor proc;
+  const RunOutcome outcome =
+      run_capturing(cli_for(tmp / "absent.qxd", tmp / "r.json", tmp / "out"), proc.fn());
+  EXPECT_EQ(outcome.code, 3);
+  ASSERT_EQ(proc.calls.size(), 1u);
+  EXPECT_EQ(proc.calls[0].input, tmp / "absent.qxd");
+}
+
+TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInput) {
+  struct Case {
+    const char* name;
+    const char* report;
+    const char* export_dir;
+  };
+  const Case cases[] = {
+      {"export folder is a file", "r.json", "blocker"},
+      {"report folder below a file", "blocker/r.json", "out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    write_file(tmp / "blocker", "x");
+    write_file(tmp / "doc.qxd", "x");
+    RecordingProcessor proc;
+    const RunOutcome outcome =
+        run_capturing(cli_for(tmp / "doc.qxd", tmp / c.report, tmp / c.export_dir), proc.fn());
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_EQ(outcome.message.rfind("error: ", 0), 0u);
+    EXPECT_GT(outcome.message.size(), 7u);
+    EXPECT_TRUE(proc.calls.empty());
+    EXPECT_FALSE(fs::exists(tmp / "r.json"));
+  }
+}
+
+TEST(RunCapturing, ReportFailureComesAfterTheInputs) {
+  TempFolder tmp;
+  write_file(tmp / "doc.qxd", "x");
+  fs::create_directory(tmp / "r.json");
+  RecordingProcessor proc;
+  proc.writes = true;
+  const RunOutcome outcome =
+      run_capturing(cli_for(tmp / "doc.qxd", tmp / "r.json", tmp / "out"), proc.fn());
+  EXPECT_EQ(outcome, (RunOutcome{"error: Is a directory", 1}));
+  EXPECT_EQ(proc.calls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tarnvale

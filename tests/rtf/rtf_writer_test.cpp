@@ -1,0 +1,164 @@
+#include "rtf/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rtf/rtf_writer.h"  // twice: the include guard holds
+#include "support/rich_layout.h"
+
+namespace tarnvale::rtf {
+namespace {
+
+namespace lm = qxp::layout;
+using tvtest::char_format;
+using tvtest::segment;
+
+const std::string kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl ;}\n";
+
+lm::LayoutDocument with_story(std::vector<lm::StorySegment> segments) {
+  lm::LayoutDocument doc;
+  doc.stories.push_back(tvtest::story(1, std::move(segments)));
+  return doc;
+}
+
+// The text between the head line and the final "}\n".
+std::string body_of(const lm::LayoutDocument& doc) {
+  const std::optional<std::string> rtf = build_rtf(doc);
+  if (!rtf) return "<no document>";
+  const std::size_t head_end = rtf->find('\n');
+  return rtf->substr(head_end + 1, rtf->size() - head_end - 3);
+}
+
+TEST(BuildRtf, WorkedExample) {
+  // A group without control words has no delimiter space: the text starts at once.
+  EXPECT_EQ(build_rtf(with_story({segment("Hi")})), kHead + "{Hi}}\n");
+}
+
+TEST(BuildRtf, NoDocumentWithoutText) {
+  lm::LayoutDocument empty_stories = with_story({segment(""), segment("", char_format(12, 1, 1))});
+  empty_stories.stories.push_back(tvtest::story(2, {}));
+  EXPECT_FALSE(build_rtf(lm::LayoutDocument{}));
+  EXPECT_FALSE(build_rtf(empty_stories));
+  empty_stories.stories.back().segments.push_back(segment("\n"));
+  EXPECT_TRUE(build_rtf(empty_stories));
+}
+
+TEST(BuildRtf, FontAndColourTables) {
+  struct Case {
+    const char* name;
+    std::vector<lm::FontEntry> fonts;
+    std::vector<lm::SwatchColour> colours;
+    std::string head;
+  };
+  const Case cases[] = {
+      {"adjacent repeats go",
+       {{1, "A"}, {2, "A"}, {3, "B"}},
+       {},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 A;}{\\f1 B;}}{\\colortbl ;}\n"},
+      {"a name that comes back stays",
+       {{1, "A"}, {2, "B"}, {3, "A"}},
+       {},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 A;}{\\f1 B;}{\\f2 A;}}{\\colortbl ;}\n"},
+      {"braces and backslash escaped, accents left out",
+       {{1, "x{y}\\z"}, {2, "Caf\xc3\xa9 Noir"}},
+       {},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 x\\{y\\}\\\\z;}{\\f1 Caf Noir;}}{\\colortbl ;}\n"},
+      {"colours in list order, none removed",
+       {},
+       {{"White", 0, 255, 255, 255}, {std::nullopt, 12, 1, 2, 3}, {std::nullopt, 13, 1, 2, 3}},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl ;\\red255\\green255\\blue255;"
+       "\\red1\\green2\\blue3;\\red1\\green2\\blue3;}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::LayoutDocument doc = with_story({segment("x")});
+    doc.fonts = c.fonts;
+    doc.colours = c.colours;
+    EXPECT_EQ(build_rtf(doc), c.head + "{x}}\n");
+  }
+}
+
+TEST(BuildRtf, ControlWordsOfARun) {
+  lm::LayoutDocument base;
+  base.fonts = {{5, "A"}, {6, "B"}, {7, "A"}, {-1, "Caf\xc3\xa9"}, {6, "not this one"}};
+  base.colours = tvtest::default_swatches();
+  base.colours.push_back({std::nullopt, 12, 1, 2, 3});
+  struct Case {
+    const char* name;
+    lm::CharFormat format;
+    const char* group;
+  };
+  const Case cases[] = {
+      {"font, size, bold, italic, colour", char_format(12, 6, 0, true, true),
+       "{\\f1\\fs24\\b\\i\\cf1 x}"},
+      {"a returning name finds its first place", char_format(12, 7, 1), "{\\f0\\fs24\\cf2 x}"},
+      {"accented name still found", char_format(12, 0xFFFF, 12), "{\\f3\\fs24\\cf10 x}"},
+      {"half goes away from zero", char_format(10.25, 5, 1), "{\\f0\\fs21\\cf2 x}"},
+      {"below the half", char_format(10.2, 5, 1), "{\\f0\\fs20\\cf2 x}"},
+      {"size 0, unknown font and colour", char_format(0, 99, 99), "{x}"},
+      {"italic only", char_format(0, 99, 99, false, true), "{\\i x}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::LayoutDocument doc = base;
+    doc.stories.push_back(tvtest::story(1, {segment("x", c.format)}));
+    EXPECT_EQ(body_of(doc), c.group);
+  }
+}
+
+TEST(BuildRtf, BodyTextEscapes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string group;
+  };
+  const Case cases[] = {
+      {"tab, braces, backslash", "a\tb{c}\\d", "{a\\tab b\\{c\\}\\\\d}"},
+      {"CR LF is one paragraph end", "a\r\nb\rc\n", "{a\\par\nbc\\par\n}"},
+      {"Latin, euro, replacement char", "\xc3\xa9\xe2\x82\xac\xef\xbf\xbd",
+       "{\\u233?\\u8364?\\u-3?}"},
+      {"beyond the BMP as a surrogate pair", "\xf0\x9f\x98\x80", "{\\u-10179?\\u-8704?}"},
+      {"first signed-negative unit", "\xe8\x80\x80", "{\\u-32768?}"},
+      {"bytes that are not UTF-8", "a\xff", "{a\\u-3?}"},
+      {"a leading space is text", " x", "{ x}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(body_of(with_story({segment(c.text)})), c.group);
+  }
+}
+
+TEST(BuildRtf, AlignmentWordsStandBeforeTheGroup) {
+  lm::LayoutDocument doc;
+  doc.fonts = {{1, "F"}};
+  const auto para = [](std::optional<lm::ParagraphAlignment> a) {
+    lm::ParaFormat p;
+    p.alignment = a;
+    return p;
+  };
+  doc.stories.push_back(tvtest::story(
+      1, {segment("a", std::nullopt, para(lm::ParagraphAlignment::Left)),
+          segment("b", std::nullopt, para(lm::ParagraphAlignment::Centre)),
+          segment("c", std::nullopt, para(lm::ParagraphAlignment::Right)),
+          segment("d", std::nullopt, para(lm::ParagraphAlignment::Justified)),
+          segment("", char_format(12, 1, 50), para(lm::ParagraphAlignment::ForcedJustified)),
+          segment("f", std::nullopt, para(std::nullopt))}));
+  // The next story runs straight on.
+  doc.stories.push_back(tvtest::story(2, {segment("g")}));
+  EXPECT_EQ(body_of(doc), "\\ql {a}\\qc {b}\\qr {c}\\qj {d}\\qj {\\f0\\fs24 }{f}{g}");
+}
+
+TEST(BuildRtf, SameInputSameText) {
+  for (const tvtest::NamedLayout& layout : tvtest::rich_layouts()) {
+    SCOPED_TRACE(layout.name);
+    const auto first = build_rtf(layout.document);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, build_rtf(lm::LayoutDocument(layout.document)));
+    for (const char c : *first) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+  }
+}
+
+}  // namespace
+}  // namespace tarnvale::rtf
