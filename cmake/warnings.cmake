@@ -3,11 +3,11 @@ add_library(tarnvale_warnings INTERFACE)
 target_compile_options(tarnvale_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
-# GCC 12 reports false -Wrestrict, -Warray-bounds and -Wstringop-* warnings
-# inside std::string and std::vector once they are inlined at -O2 and above
-# (GCC bugs 105329 and 107852). They only fire in optimised builds, which
-# they would break; the debug and sanitizer builds are unaffected.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+# g++ 12 at -O2/-O3 reports -Wrestrict, -Warray-bounds and -Wstringop-overflow
+# inside libstdc++'s own inlined memcpy/memmove (GCC bugs 105329, 105651); the
+# debug builds keep these checks, the optimised build does not fail on them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(tarnvale_warnings INTERFACE
-    -Wno-restrict -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow
+    -Wno-stringop-overread>)
 endif()
