@@ -21,11 +21,28 @@ std::string n(double value) {
   return out;
 }
 
+namespace {
+
+// ASCII that is written as it stands: printable and not markup, or a tab.
+bool is_plain(char c) {
+  return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') ||
+         c == '\t';
+}
+
+}  // namespace
+
 std::string esc(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Most text is plain ASCII: copy each such stretch at once.
+    std::size_t plain_end = pos;
+    while (plain_end < text.size() && is_plain(text[plain_end])) ++plain_end;
+    out.append(text, pos, plain_end - pos);
+    pos = plain_end;
+    if (pos == text.size()) break;
+
     const utf8::Decoded d = utf8::decode_at(text, pos);
     const char32_t cp = d.code_point;
     switch (cp) {
