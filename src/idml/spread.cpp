@@ -26,10 +26,21 @@ double left(const Rect& r) { return r[1]; }
 double bottom(const Rect& r) { return r[2]; }
 double right(const Rect& r) { return r[3]; }
 
+// Appended piece by piece: outlines hold thousands of points.
 void append_point(std::string& out, double ax, double ay, double lx, double ly, double rx,
                   double ry) {
-  out += "<PathPointType Anchor=\"" + n(ax) + " " + n(ay) + "\" LeftDirection=\"" + n(lx) + " " +
-         n(ly) + "\" RightDirection=\"" + n(rx) + " " + n(ry) + "\" />";
+  const auto pair = [&out](double x, double y) {
+    append_n(out, x);
+    out += ' ';
+    append_n(out, y);
+  };
+  out += "<PathPointType Anchor=\"";
+  pair(ax, ay);
+  out += "\" LeftDirection=\"";
+  pair(lx, ly);
+  out += "\" RightDirection=\"";
+  pair(rx, ry);
+  out += "\" />";
 }
 
 // A corner repeats its anchor in both directions.

@@ -8,16 +8,25 @@
 
 namespace tarnvale::idml {
 
-std::string n(double value) {
+void append_n(std::string& out, double value) {
   if (!std::isfinite(value)) value = 0;
   // 1.8e308 has 309 integer digits; sign, point and four decimals fit too.
-  std::array<char, 400> buf{};
+  std::array<char, 400> buf;
   const auto [end, ec] =
       std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 4);
-  if (ec != std::errc()) return "0";
-  std::string out(buf.data(), end);
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  const char* last = end;  // past the digits kept
+  while (last[-1] == '0') --last;
+  if (last[-1] == '.') --last;
+  out.append(buf.data(), static_cast<std::size_t>(last - buf.data()));
+}
+
+std::string n(double value) {
+  std::string out;
+  append_n(out, value);
   return out;
 }
 
