@@ -106,7 +106,7 @@ PageSummary summarize_page(const PageGeom& page) {
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          LayoutDocument document) {
+                          LayoutDocument document, std::vector<std::uint8_t>* file_buffer) {
   const std::string base = export_base_name(input);
   const std::filesystem::path folder = unique_export_dir(export_dir, base);
   const std::string label(
@@ -158,6 +158,11 @@ FileReport recover_layout(const std::filesystem::path& input,
   for (const auto& font : document.fonts) fonts.push_back(font.name);
   if (document.fonts.empty()) fonts = qxp::extract_fonts(bytes);
   std::vector<std::string> colours = qxp::extract_colours(bytes);
+  // Nothing below reads the file: let it go before the outputs are built.
+  if (file_buffer) {
+    bytes = {};
+    std::vector<std::uint8_t>().swap(*file_buffer);
+  }
 
   std::vector<std::filesystem::path> outputs;
   std::error_code ec;
