@@ -192,8 +192,11 @@ FileReport recover_layout(const std::filesystem::path& input,
   }
   if (counts.pages > 0) {
     // The pictures move into the package rather than being copied: the
-    // document is ours and needs no picture bytes after this.
-    if (auto package = idml::build_idml_package_taking_pictures(document, base)) {
+    // document is ours and needs no picture bytes after this. A preview
+    // writes no package, so its archive is not kept.
+    auto package = preview ? idml::preview_idml_package_taking_pictures(document, base)
+                           : idml::build_idml_package_taking_pictures(document, base);
+    if (package) {
       for (const auto& image : package->images) {
         if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return fail();
         ++pictures_written;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "idml/image_links.h"
@@ -39,21 +40,20 @@ std::size_t archive_size_hint(const std::vector<const qxp::layout::PageGeom*>& p
   for (const qxp::layout::RecoveredStory* story : stories) {
     hint += kPerPart;
     for (const qxp::layout::StorySegment& segment : story->segments) {
-      const auto feeds = static_cast<std::size_t>(
-          std::count(segment.text.begin(), segment.text.end(), '\n'));
+      const auto feeds =
+          static_cast<std::size_t>(std::count(segment.text.begin(), segment.text.end(), '\n'));
       hint += kPerSegment + 2 * segment.text.size() + feeds * kPerParagraph;
     }
   }
   return hint;
 }
 
-struct Archive {
-  std::vector<std::uint8_t> bytes;
-  std::vector<ImageLink> links;  // they point into the document
-};
-
-std::optional<Archive> build_archive(const qxp::layout::LayoutDocument& document,
-                                     std::string_view base) {
+// Writes every part of the package into `sink`, a ZipWriter or a ZipSizer,
+// and gives the pictures the package links; nothing when there is no page
+// to lay out or the sink refuses a part.
+template <class Sink>
+std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocument& document,
+                                                  std::string_view base, Sink& sink) {
   const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
 
   // The document size comes from the first page that has a box; without one
@@ -74,56 +74,76 @@ std::optional<Archive> build_archive(const qxp::layout::LayoutDocument& document
   const ThreadingTable threading = build_threading(pages, written);
   const SpreadContext context{threading, links, document.colours, written};
 
-  zipw::ZipWriter zip;
-  zip.reserve(archive_size_hint(pages, stories));
-  bool complete = zip.add("mimetype", kMimetype);
-  complete = complete && zip.add("designmap.xml", design_map_xml(pages.size(), story_ids));
-  complete = complete && zip.add("Resources/Fonts.xml", fonts_xml(document.fonts));
-  complete = complete && zip.add("Resources/Graphic.xml", graphic_xml(document.colours));
-  complete = complete && zip.add("Resources/Styles.xml", styles_xml());
-  complete = complete && zip.add("Resources/Preferences.xml",
-                                 preferences_xml(page_width, page_height, pages.size()));
-  complete = complete && zip.add("XML/Tags.xml", tags_xml());
-  complete = complete && zip.add("XML/BackingStory.xml", backing_story_xml());
+  if constexpr (std::is_same_v<Sink, zipw::ZipWriter>) {
+    sink.reserve(archive_size_hint(pages, stories));
+  }
+  bool complete = sink.add("mimetype", kMimetype);
+  complete = complete && sink.add("designmap.xml", design_map_xml(pages.size(), story_ids));
+  complete = complete && sink.add("Resources/Fonts.xml", fonts_xml(document.fonts));
+  complete = complete && sink.add("Resources/Graphic.xml", graphic_xml(document.colours));
+  complete = complete && sink.add("Resources/Styles.xml", styles_xml());
+  complete = complete && sink.add("Resources/Preferences.xml",
+                                  preferences_xml(page_width, page_height, pages.size()));
+  complete = complete && sink.add("XML/Tags.xml", tags_xml());
+  complete = complete && sink.add("XML/BackingStory.xml", backing_story_xml());
   for (std::size_t p = 0; complete && p < pages.size(); ++p) {
-    complete = zip.add(spread_entry_name(p + 1), spread_xml(p + 1, *pages[p], context));
+    complete = sink.add(spread_entry_name(p + 1), spread_xml(p + 1, *pages[p], context));
   }
   for (std::size_t s = 0; complete && s < stories.size(); ++s) {
-    complete = zip.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], document));
+    complete = sink.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], document));
   }
   // A package that lacks a part would not open; better none at all.
   if (!complete) return std::nullopt;
+  return links;
+}
 
-  return Archive{std::move(zip).finish(), std::move(links)};
+// The package's images from its links: copies, or, with `take`, the bytes
+// themselves moved out of the document the links point into.
+std::vector<ExtractedImage> images_of(std::vector<ImageLink>& links, bool take) {
+  std::vector<ExtractedImage> images;
+  images.reserve(links.size());
+  for (ImageLink& link : links) {
+    if (take) {
+      // The caller owns the document and lets us change it.
+      auto& bytes = const_cast<std::vector<std::uint8_t>&>(*link.bytes);
+      images.push_back({std::move(link.file_name), std::move(bytes)});
+    } else {
+      images.push_back({std::move(link.file_name), *link.bytes});
+    }
+  }
+  return images;
+}
+
+std::optional<IdmlPackage> build(const qxp::layout::LayoutDocument& document, std::string_view base,
+                                 bool take) {
+  zipw::ZipWriter zip;
+  std::optional<std::vector<ImageLink>> links = write_parts(document, base, zip);
+  if (!links) return std::nullopt;
+  IdmlPackage package;
+  package.bytes = std::move(zip).finish();
+  package.images = images_of(*links, take);
+  return package;
 }
 
 }  // namespace
 
 std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
                                               std::string_view base) {
-  std::optional<Archive> archive = build_archive(document, base);
-  if (!archive) return std::nullopt;
-  IdmlPackage package;
-  package.bytes = std::move(archive->bytes);
-  package.images.reserve(archive->links.size());
-  for (ImageLink& link : archive->links) {
-    package.images.push_back({std::move(link.file_name), *link.bytes});
-  }
-  return package;
+  return build(document, base, false);
 }
 
 std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
                                                               std::string_view base) {
-  std::optional<Archive> archive = build_archive(document, base);
-  if (!archive) return std::nullopt;
+  return build(document, base, true);
+}
+
+std::optional<IdmlPackage> preview_idml_package_taking_pictures(
+    qxp::layout::LayoutDocument& document, std::string_view base) {
+  zipw::ZipSizer sizer;
+  std::optional<std::vector<ImageLink>> links = write_parts(document, base, sizer);
+  if (!links) return std::nullopt;
   IdmlPackage package;
-  package.bytes = std::move(archive->bytes);
-  package.images.reserve(archive->links.size());
-  for (ImageLink& link : archive->links) {
-    // The link points into `document`, which this caller lets us change.
-    auto& bytes = const_cast<std::vector<std::uint8_t>&>(*link.bytes);
-    package.images.push_back({std::move(link.file_name), std::move(bytes)});
-  }
+  package.images = images_of(*links, true);
   return package;
 }
 

@@ -41,6 +41,13 @@ std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument&
 std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
                                                               std::string_view base);
 
+// What build_idml_package_taking_pictures gives for a preview, which
+// writes the pictures alone: the same answer (a package or none) and the
+// same images, with `bytes` left empty. Every part is still written and
+// held to the archive's limits, but not kept.
+std::optional<IdmlPackage> preview_idml_package_taking_pictures(
+    qxp::layout::LayoutDocument& document, std::string_view base);
+
 }  // namespace tarnvale::idml
 
 #endif  // TARNVALE_IDML_PACKAGE_H_

@@ -36,17 +36,29 @@ void put_name(std::vector<std::uint8_t>& out, std::string_view name) {
 
 }  // namespace
 
+bool entry_fits(std::uint64_t archive_size, std::uint64_t central_size, std::size_t entries,
+                std::size_t name_size, std::uint64_t data_size) {
+  const std::uint64_t local_end = archive_size + kLocalHeaderSize + name_size + data_size;
+  return entries < kMax16 && name_size <= kMax16 && data_size <= kMax32 && local_end <= kMax32 &&
+         central_size + kCentralHeaderSize + name_size <= kMax32;
+}
+
+bool ZipSizer::add(std::string_view name, std::uint64_t data_size) {
+  if (!entry_fits(archive_size_, central_size_, entries_, name.size(), data_size)) return false;
+  archive_size_ += kLocalHeaderSize + name.size() + data_size;
+  central_size_ += kCentralHeaderSize + name.size();
+  ++entries_;
+  return true;
+}
+
 bool ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
   // Refuse before writing anything, so every field of the finished archive
   // holds its exact value: sizes, offsets and the central directory's size
   // and offset all stay below 4 GiB.
-  const std::uint64_t local_end =
-      std::uint64_t{buf_.size()} + kLocalHeaderSize + name.size() + data.size();
-  const std::uint64_t central_size = central_size_ + kCentralHeaderSize + name.size();
-  if (entries_.size() >= kMax16 || name.size() > kMax16 || data.size() > kMax32 ||
-      local_end > kMax32 || central_size > kMax32) {
+  if (!entry_fits(buf_.size(), central_size_, entries_.size(), name.size(), data.size())) {
     return false;
   }
+  const std::uint64_t central_size = central_size_ + kCentralHeaderSize + name.size();
 
   Entry entry;
   entry.name = std::string(name);

@@ -27,6 +27,28 @@ struct Entry {
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+// Whether an archive of `archive_size` bytes so far (local headers and
+// data), with `entries` entries whose central directory takes
+// `central_size` bytes, can take one more entry with this name and data
+// size and still hold every size and offset exactly.
+bool entry_fits(std::uint64_t archive_size, std::uint64_t central_size, std::size_t entries,
+                std::size_t name_size, std::uint64_t data_size);
+
+// The sizes a ZipWriter would reach, without the bytes: it takes or
+// refuses exactly the entries a ZipWriter would.
+class ZipSizer {
+ public:
+  [[nodiscard]] bool add(std::string_view name, std::uint64_t data_size);
+  [[nodiscard]] bool add(std::string_view name, std::string_view text) {
+    return add(name, text.size());
+  }
+
+ private:
+  std::uint64_t archive_size_ = 0;
+  std::uint64_t central_size_ = 0;
+  std::size_t entries_ = 0;
+};
+
 class ZipWriter {
  public:
   ZipWriter() = default;

@@ -61,7 +61,22 @@ TEST(IdmlPackageTakingPictures, ADeclinedPackageLeavesTheDocumentAlone) {
       tvtest::page({tvtest::picture_box({0, 0, 9, 9}, std::vector<std::uint8_t>{7})}, {})};
   const std::vector<std::vector<std::uint8_t>> before = picture_bytes(document);
   EXPECT_FALSE(build_idml_package_taking_pictures(document, "base"));
+  EXPECT_FALSE(preview_idml_package_taking_pictures(document, "base"));
   EXPECT_EQ(picture_bytes(document), before);
+}
+
+// A preview gets the package's pictures without its archive.
+TEST(IdmlPackageTakingPictures, PreviewGivesThePicturesAlone) {
+  for (const tvtest::NamedLayout& layout : tvtest::rich_layouts()) {
+    SCOPED_TRACE(layout.name);
+    const auto expected = build_idml_package(layout.document, "base");
+    ASSERT_TRUE(expected);
+    lm::LayoutDocument taken = layout.document;
+    const auto preview = preview_idml_package_taking_pictures(taken, "base");
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->bytes.empty());
+    EXPECT_EQ(preview->images, expected->images);
+  }
 }
 
 }  // namespace
