@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "utf8/utf8.h"
+#include "utf8_text.h"
 
 namespace tarnvale::rtf {
 namespace {
@@ -46,9 +46,9 @@ void append_body_text(std::string& out, std::string_view text) {
     pos = plain_end;
     if (pos == text.size()) break;
 
-    const utf8::Decoded d = utf8::decode_at(text, pos);
+    const Utf8Char d = utf8_char_at(text, pos);
     pos += d.length;
-    const char32_t cp = d.code_point;
+    const char32_t cp = d.scalar;
     switch (cp) {
       case '\t':
         out += "\\tab ";
