@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "qxp/text.h"
@@ -30,6 +32,29 @@ bool is_text_byte(std::uint8_t b) {
 }
 
 bool is_printable(std::uint8_t b) { return b >= 0x20 && b <= 0x7E; }
+
+// The first position from `pos` on whose byte is not printable, or the end.
+// Eight bytes at a time: runs of text and of some picture data are long.
+std::size_t printable_end(std::span<const std::uint8_t> bytes, std::size_t pos) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const std::size_t n = bytes.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n - pos >= 8) {
+      std::uint64_t x = 0;
+      std::memcpy(&x, bytes.data() + pos, 8);
+      const std::uint64_t low = x & kLow7;
+      // Per byte, the high bit is set when the byte is 0x80 or above, below
+      // 0x20, or 0x7F; no sum carries into the next byte.
+      const std::uint64_t stop = (x & kHigh) | (~(low + 0x6060606060606060u) & kHigh) |
+                                 ((low + 0x0101010101010101u) & kHigh);
+      if (stop != 0) return pos + static_cast<std::size_t>(std::countr_zero(stop) / 8);
+      pos += 8;
+    }
+  }
+  while (pos < n && is_printable(bytes[pos])) ++pos;
+  return pos;
+}
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -98,8 +123,7 @@ void for_each_printable_run(std::span<const std::uint8_t> bytes, std::size_t fro
     std::size_t start = probe;
     while (start > i && is_printable(bytes[start - 1])) --start;
     if (start >= to) return;
-    std::size_t end = probe + 1;
-    while (end < n && is_printable(bytes[end])) ++end;
+    const std::size_t end = printable_end(bytes, probe + 1);
     if (end == n) return;
     if (end - start >= min_len) {
       const std::string_view run(reinterpret_cast<const char*>(bytes.data() + start), end - start);
