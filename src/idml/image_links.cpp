@@ -33,4 +33,11 @@ const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view
   return nullptr;
 }
 
+LinkIndex index_links(const std::vector<ImageLink>& links) {
+  LinkIndex index;
+  index.reserve(links.size());
+  for (const ImageLink& link : links) index.emplace(link.item_id, &link);
+  return index;
+}
+
 }  // namespace tarnvale::idml

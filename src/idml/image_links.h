@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "qxp/layout/model.h"
@@ -30,6 +31,12 @@ std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::
 
 // The first link of this item, or nullptr.
 const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id);
+
+// The links by item id (the first link of each item), so that every item of
+// a package with thousands of pictures finds its own at once. The index
+// points into `links`, which must outlive it unchanged.
+using LinkIndex = std::unordered_map<std::string_view, const ImageLink*>;
+LinkIndex index_links(const std::vector<ImageLink>& links);
 
 }  // namespace tarnvale::idml
 

@@ -72,7 +72,8 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
   for (const qxp::layout::RecoveredStory* story : stories) story_ids.push_back(story->story_id);
   const std::set<std::uint32_t> written(story_ids.begin(), story_ids.end());
   const ThreadingTable threading = build_threading(pages, written);
-  const SpreadContext context{threading, links, document.colours, written};
+  const LinkIndex link_index = index_links(links);
+  const SpreadContext context{threading, links, link_index, document.colours, written};
 
   if constexpr (std::is_same_v<Sink, zipw::ZipWriter>) {
     sink.reserve(archive_size_hint(pages, stories));

@@ -117,7 +117,8 @@ std::string item_line(const std::string& id, const ObjectGeom& object, const Rec
              "\" /></TextFrame>";
     }
     case ObjectKind::PictureBox: {
-      const ImageLink* link = find_link(context.links, id);
+      const auto found = context.link_index.find(id);
+      const ImageLink* link = found == context.link_index.end() ? nullptr : found->second;
       return "<Rectangle Self=\"" + id + "\" ContentType=\"GraphicType\"" + colour +
              item_transform + path + (link ? image_element(id, w, h, *link) : "") + "</Rectangle>";
     }

@@ -28,6 +28,7 @@ struct PathPoint {
 struct SpreadContext {
   const ThreadingTable& threading;
   const std::vector<ImageLink>& links;
+  const LinkIndex& link_index;  // of `links`
   const std::vector<qxp::layout::SwatchColour>& colours;
   const std::set<std::uint32_t>& written_stories;
 };
