@@ -10,6 +10,7 @@
 #include "qxp/layout/parse_layout.h"
 #include "rtf/rtf_writer.h"
 #include "support/bench_doc.h"
+#include "support/bench_plan.h"
 
 namespace {
 
@@ -36,6 +37,27 @@ void BM_build_idml_package(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_build_idml_package)->Unit(benchmark::kMillisecond);
+
+// 500 pages with 20 small pictures each: 10,000 linked picture boxes.
+void BM_build_idml_package_many_pictures(benchmark::State& state) {
+  static const lm::LayoutDocument model = [] {
+    tvbench::DocShape shape;
+    shape.pictures_per_page = 20;
+    shape.other_items_per_page = 12;
+    shape.picture_bytes = std::size_t{10000} << 10;
+    return tarnvale::qxp::layout::parse_layout(
+               tvbench::write_plan_v4(tvbench::plan_document(shape)))
+        .value();
+  }();
+  for (auto _ : state) {
+    state.PauseTiming();
+    lm::LayoutDocument document = model;
+    state.ResumeTiming();
+    auto package = tarnvale::idml::build_idml_package_taking_pictures(document, "pictures");
+    benchmark::DoNotOptimize(package);
+  }
+}
+BENCHMARK(BM_build_idml_package_many_pictures)->Unit(benchmark::kMillisecond);
 
 void BM_build_rtf(benchmark::State& state) {
   const lm::LayoutDocument& document = large_model();
