@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -37,15 +38,13 @@ std::string n(std::size_t v) { return std::to_string(v); }
 
 struct PageWalk {
   std::vector<PageGeom> pages;
-  std::vector<std::uint32_t> story_ids;  // distinct, in order of first sighting
+  std::vector<std::uint32_t> story_ids;    // distinct, in order of first sighting
+  std::unordered_set<std::uint32_t> seen;  // the same ids, to test at once
 };
 
 void note_story(PageWalk& walk, const ObjectGeom& o) {
   if (!o.story || o.text_offset != 0) return;
-  if (std::find(walk.story_ids.begin(), walk.story_ids.end(), *o.story) != walk.story_ids.end()) {
-    return;
-  }
-  walk.story_ids.push_back(*o.story);
+  if (walk.seen.insert(*o.story).second) walk.story_ids.push_back(*o.story);
 }
 
 // Walks the pages at the cursor; stops at the first damage with one note.
