@@ -30,6 +30,22 @@ void BM_parse_layout_v4_large(benchmark::State& state) {
 }
 BENCHMARK(BM_parse_layout_v4_large)->Unit(benchmark::kMillisecond);
 
+// 500 pages with 30 text boxes each, every box a story of its own: 15,000
+// stories, 1 MiB of text, 1,000 small pictures.
+void BM_parse_layout_v4_many_stories(benchmark::State& state) {
+  static const tvtest::ByteVec bytes = [] {
+    tvbench::DocShape shape;
+    shape.text_frames_per_page = 30;
+    shape.other_items_per_page = 8;
+    shape.frames_per_story = 1;
+    shape.text_bytes = 1 << 20;
+    shape.picture_bytes = 8 << 20;
+    return tvbench::write_plan_v4(tvbench::plan_document(shape));
+  }();
+  parse(state, bytes);
+}
+BENCHMARK(BM_parse_layout_v4_many_stories)->Unit(benchmark::kMillisecond);
+
 // One of the folder's documents: a few pages, about 80 KB.
 void BM_parse_layout_v4_small(benchmark::State& state) {
   static const tvtest::ByteVec bytes =
