@@ -1,6 +1,6 @@
 # Generates C++ sources that carry files as bytes, so the executable never
 # reads them at run time.
-#   MODE=page:    -DFILES=<a|b|..> (paths below ROOT) -DROOT=<dir> -DBR_DIR=<dir with
+#   MODE=page:    -DFILES=<a|b|..> (keys, the paths below "/") -DBR_DIR=<dir with
 #                 <path>.br> -DOUTPUT=<file.cpp>: embedded_page_files() over the
 #                 Brotli-compressed page files.
 #   MODE=scripts: -DFILES=<abs|abs> -DOUTPUT=<file.h>: the bridge scripts as text
