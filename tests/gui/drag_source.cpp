@@ -11,8 +11,7 @@ namespace {
 
 std::vector<std::string> g_uris;
 
-void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint,
-                      gpointer) {
+void on_drag_data_get(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
   std::vector<gchar*> uris;
   for (std::string& uri : g_uris) uris.push_back(uri.data());
   uris.push_back(nullptr);

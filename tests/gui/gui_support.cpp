@@ -1,6 +1,7 @@
 #include "gui/gui_support.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -159,8 +159,8 @@ WebDriver::WebDriver(const std::string& binary, const std::vector<std::string>& 
                      const std::vector<std::string>& env, const std::filesystem::path& log_dir) {
   port_ = free_port();
   driver_ = std::make_unique<Process>(
-      std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port_)},
-      env, log_dir / "webdriver.log");
+      std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port_)}, env,
+      log_dir / "webdriver.log");
   const bool up = wait_until([&] {
     auto r = http(port_, "GET", "/status", "");
     return r && r->status == 200;
@@ -190,8 +190,8 @@ WebDriver::~WebDriver() {
 }
 
 json WebDriver::command(const std::string& method, const std::string& path, const json& body) {
-  const auto r = http(port_, method, "/session/" + session_ + path,
-                      method == "GET" ? "" : body.dump());
+  const auto r =
+      http(port_, method, "/session/" + session_ + path, method == "GET" ? "" : body.dump());
   if (!r) return json{{"error", "no answer"}};
   const json answer = json::parse(r->body, nullptr, false);
   if (answer.is_discarded()) return json{{"error", "not JSON: " + r->body}};
@@ -265,7 +265,8 @@ void WebDriver::save_screenshot(const std::filesystem::path& png) {
   const auto bytes = screenshot();
   std::filesystem::create_directories(png.parent_path());
   std::ofstream(png, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 bool save_screen(const std::filesystem::path& png) {
@@ -274,8 +275,8 @@ bool save_screen(const std::filesystem::path& png) {
 }
 
 std::optional<std::string> find_window(const std::string& title) {
-  const CommandResult r = run_command("xdotool search --onlyvisible --name " + shell_quote(title) +
-                                      " 2>/dev/null");
+  const CommandResult r =
+      run_command("xdotool search --onlyvisible --name " + shell_quote(title) + " 2>/dev/null");
   if (!r.ok || r.out.empty()) return std::nullopt;
   return r.out.substr(0, r.out.find('\n'));
 }

@@ -68,7 +68,10 @@ class Window : public ::testing::Test {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // drawn and focusable
     tvgui::run_command("xdotool windowfocus --sync " + *dialog);
-    // In GTK's chooser a leading "/" opens the location entry.
+    // Ctrl+L opens GTK's location entry; the path replaces whatever it holds.
+    tvgui::run_command("xdotool key ctrl+l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    tvgui::run_command("xdotool key ctrl+a");
     tvgui::run_command("xdotool type --delay 15 " + tvgui::shell_quote(path.string()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     tvgui::save_screen(kArtifacts / shot);
@@ -137,8 +140,9 @@ TEST_F(Window, AFileDraggedFromAnotherClientArrivesAsADrop) {
 
   tvgui::Process source({TARNVALE_DRAG_SOURCE, file.string()}, {"NO_AT_BRIDGE=1"},
                         temp_.path() / "drag-source.log");
-  ASSERT_TRUE(tvgui::wait_until([] { return tvgui::find_window("tarnvale drag source").has_value(); }))
-      << logs();
+  ASSERT_TRUE(tvgui::wait_until([] {
+    return tvgui::find_window("tarnvale drag source").has_value();
+  })) << logs();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   tvgui::drag_pointer(40, 40, kScreenWidth / 2, kScreenHeight / 2);
 

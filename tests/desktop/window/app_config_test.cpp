@@ -1,7 +1,6 @@
 #include "desktop/config/app_config.h"
 
 #include <gtest/gtest.h>
-
 #include <openssl/sha.h>
 
 #include <fstream>
@@ -47,9 +46,9 @@ TEST(AppConfig, SemanticVersionTexts) {
     const char* text;
     bool ok;
   };
-  const Case cases[] = {{"1.0.11", true}, {"0.0.0", true},  {"1.0", false},   {"1.0.11.2", false},
-                        {"1..1", false},  {"a.b.c", false}, {"1.0.-1", false}, {"", false},
-                        {"1.0.99999999999", false}};
+  const Case cases[] = {{"1.0.11", true},    {"0.0.0", true}, {"1.0", false},
+                        {"1.0.11.2", false}, {"1..1", false}, {"a.b.c", false},
+                        {"1.0.-1", false},   {"", false},     {"1.0.99999999999", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse_semantic_version(c.text).ok(), c.ok);
@@ -64,8 +63,8 @@ TEST(BridgeScripts, HashSourcesAreTheSha256OfTheInjectedText) {
   ASSERT_EQ(table.bridge_script_hashes.size(), 4u);
   for (std::size_t i = 0; i < scripts.size(); ++i) {
     SCOPED_TRACE(scripts[i].name);
-    const std::string path =
-        std::string(TARNVALE_SOURCE_DIR) + "/desktop/bridge/scripts/" + std::string(scripts[i].name);
+    const std::string path = std::string(TARNVALE_SOURCE_DIR) + "/desktop/bridge/scripts/" +
+                             std::string(scripts[i].name);
     std::ifstream in(path, std::ios::binary);
     const std::string on_disk{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(scripts[i].source, on_disk);

@@ -52,18 +52,18 @@ TEST(ServeAsset, LooksUpThePathThenHtmlThenIndexThenTheDocument) {
     const std::vector<std::uint8_t>* body;
   };
   const Case cases[] = {
-      {"/", &html},                  // empty after the slash: the document
+      {"/", &html},  // empty after the slash: the document
       {"", &html},
       {"/index.html", &html},
-      {"/docs", &css},               // + ".html"
-      {"/docs/", &css},              // trailing slash removed first
-      {"/docs.html", &css},          // the path itself
-      {"/guide", &core},             // + "/index.html"
+      {"/docs", &css},       // + ".html"
+      {"/docs/", &css},      // trailing slash removed first
+      {"/docs.html", &css},  // the path itself
+      {"/guide", &core},     // + "/index.html"
       {"/guide/", &core},
-      {"/assets/a%20b.js", &core},   // percent-decoded
-      {"/assets/missing.js", &html}, // nothing named: the document
+      {"/assets/a%20b.js", &core},    // percent-decoded
+      {"/assets/missing.js", &html},  // nothing named: the document
       {"/no/such/page", &html},
-      {"/%zz", &html},               // a malformed escape stays as it is
+      {"/%zz", &html},  // a malformed escape stays as it is
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -110,9 +110,13 @@ TEST(ServeAsset, ContentTypeByExtensionAndThePolicyOnlyOnDocuments) {
     }
   }
   for (const auto& [name, type] : std::vector<std::pair<const char*, const char*>>{
-           {"/a/b.mjs", "text/javascript"}, {"/x.json", "application/json"},
-           {"/x.svg", "image/svg+xml"}, {"/x.png", "image/png"}, {"/x.woff2", "font/woff2"},
-           {"/x", "application/octet-stream"}, {"/x.tar.gz", "application/octet-stream"},
+           {"/a/b.mjs", "text/javascript"},
+           {"/x.json", "application/json"},
+           {"/x.svg", "image/svg+xml"},
+           {"/x.png", "image/png"},
+           {"/x.woff2", "font/woff2"},
+           {"/x", "application/octet-stream"},
+           {"/x.tar.gz", "application/octet-stream"},
            {"/dir.d/file", "application/octet-stream"}}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(content_type_for(name), type);
@@ -121,7 +125,8 @@ TEST(ServeAsset, ContentTypeByExtensionAndThePolicyOnlyOnDocuments) {
 
 TEST(ServeAsset, AnEntryThatDoesNotDecompressCountsAsMissing) {
   const auto good = compressed("/assets/test-page.css");
-  const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  const std::vector<std::uint8_t> truncated(
+      good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
   std::vector<std::uint8_t> trailing_bytes(good.begin(), good.end());
   trailing_bytes.push_back(0x00);
   const std::vector<std::uint8_t>& trailing = trailing_bytes;
@@ -150,8 +155,8 @@ TEST(ServeAsset, EveryEmbeddedFileDecompressesToItsSource) {
     const bool framework_module = rel.rfind("assets/core-", 0) == 0 ||
                                   rel.rfind("assets/webview-", 0) == 0 ||
                                   rel == "assets/index-C4lDuuOm.js";
-    const std::string source = std::string(TARNVALE_SOURCE_DIR) +
-                               (framework_module ? "/web/" : "/tests/gui/page/") + rel;
+    const std::string source =
+        std::string(TARNVALE_SOURCE_DIR) + (framework_module ? "/web/" : "/tests/gui/page/") + rel;
     const auto body = brotli_decompress(asset.compressed);
     ASSERT_TRUE(body.has_value());
     EXPECT_EQ(*body, source_file(source));

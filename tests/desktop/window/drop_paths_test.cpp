@@ -31,8 +31,9 @@ TEST(DropPaths, LocalFileUrisOfAUriList) {
 
 TEST(DropPaths, NotificationPayloads) {
   const std::vector<std::string> paths = {"/a/b.qxd", "/c \"d\".qxt"};
-  EXPECT_EQ(drag_drop_payload(DragKind::kEnter, paths, 10, 20.5),
-            R"({"type":"enter","paths":["/a/b.qxd","/c \"d\".qxt"],"position":{"x":10.0,"y":20.5}})");
+  EXPECT_EQ(
+      drag_drop_payload(DragKind::kEnter, paths, 10, 20.5),
+      R"({"type":"enter","paths":["/a/b.qxd","/c \"d\".qxt"],"position":{"x":10.0,"y":20.5}})");
   EXPECT_EQ(drag_drop_payload(DragKind::kOver, paths, 1, 2),
             R"({"type":"over","position":{"x":1.0,"y":2.0}})");
   EXPECT_EQ(drag_drop_payload(DragKind::kDrop, {}, 0, 0),

@@ -96,7 +96,8 @@ TEST_F(Channel, PageMessageReachesTheCommandWithItsArguments) {
   EXPECT_EQ(ok.json, "\"hello\"");
   EXPECT_EQ(reply_envelope(ok), R"({"ok":true,"value":"hello"})");
 
-  const Reply bad = send(R"({"cmd":"read_text_snippet","args":{"maxChars":2.5,"path":)" + path + "}}");
+  const Reply bad =
+      send(R"({"cmd":"read_text_snippet","args":{"maxChars":2.5,"path":)" + path + "}}");
   EXPECT_FALSE(bad.ok);
   EXPECT_NE(bad.json.find("maxChars"), std::string::npos) << bad.json;
   EXPECT_NE(bad.json.find("invalid type"), std::string::npos) << bad.json;
@@ -130,19 +131,19 @@ TEST_F(Channel, ServiceCommandsRunOnlyWithinTheGrants) {
   const Case cases[] = {
       {"plugin:dialog|open", kMain, true},
       {"plugin:window|inner_size", kMain, true},
-      {"plugin:window|set_title", kMain, false},                           // not granted
+      {"plugin:window|set_title", kMain, false},  // not granted
       {"plugin:window|close", kMain, false},
       {"plugin:shell|execute", kMain, false},
-      {"plugin:dialog|open", {"main", "https://example.invalid/"}, false},   // remote content
+      {"plugin:dialog|open", {"main", "https://example.invalid/"}, false},  // remote content
       {"plugin:dialog|open", {"main", "tarnvale://localhost.evil/"}, false},
       {"plugin:dialog|open", {"main", "file:///tmp/x.html"}, false},
-      {"plugin:dialog|open", {"other", kMain.url}, false},                 // another window
+      {"plugin:dialog|open", {"other", kMain.url}, false},  // another window
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + std::string(" from ") + c.origin.window_label + " " + c.origin.url);
     native_.calls.clear();
-    const Reply r = send(std::string(R"({"cmd":")") + c.command + R"(","args":{"options":{}}})",
-                         c.origin);
+    const Reply r =
+        send(std::string(R"({"cmd":")") + c.command + R"(","args":{"options":{}}})", c.origin);
     EXPECT_EQ(r.ok, c.reaches_native) << r.json;
     ASSERT_EQ(native_.calls.size(), c.reaches_native ? 1u : 0u);
     if (c.reaches_native) {

@@ -37,16 +37,16 @@ TEST(Grants, ACommandRunsOnlyWhenGrantedToMainWithLocalContent) {
       {"plugin:event|listen", "main", true, true},
       {"plugin:window|internal_toggle_maximize", "main", true, true},
       {"plugin:window|title", "main", true, true},
-      {"plugin:dialog|open", "main", false, false},     // remote content
-      {"plugin:dialog|open", "mainx", true, false},     // another window
+      {"plugin:dialog|open", "main", false, false},  // remote content
+      {"plugin:dialog|open", "mainx", true, false},  // another window
       {"plugin:dialog|open", "Main", true, false},
-      {"plugin:window|set_title", "main", true, false}, // changes the window
+      {"plugin:window|set_title", "main", true, false},  // changes the window
       {"plugin:window|set_size", "main", true, false},
       {"plugin:window|close", "main", true, false},
-      {"plugin:shell|open", "main", true, false},       // no such service granted
+      {"plugin:shell|open", "main", true, false},  // no such service granted
       {"plugin:dialog|ask", "main", true, false},
       {"plugin:dialog|open ", "main", true, false},
-      {"run_delvik", "main", true, false},              // page commands are not in the table
+      {"run_delvik", "main", true, false},  // page commands are not in the table
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.label);
@@ -60,9 +60,10 @@ TEST(Grants, LabelGlobs) {
     const char* label;
     bool match;
   };
-  const Case cases[] = {{"main", "main", true},  {"main", "main2", false}, {"main", "", false},
-                        {"m*", "main", true},    {"*", "", true},          {"m?in", "main", true},
-                        {"*n", "main", true},    {"*x*", "main", false},   {"ma*n*", "maintain", true}};
+  const Case cases[] = {
+      {"main", "main", true}, {"main", "main2", false}, {"main", "", false},
+      {"m*", "main", true},   {"*", "", true},          {"m?in", "main", true},
+      {"*n", "main", true},   {"*x*", "main", false},   {"ma*n*", "maintain", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.label);
     EXPECT_EQ(glob_matches(c.pattern, c.label), c.match);
