@@ -191,8 +191,7 @@ FileReport recover_layout(const std::filesystem::path& input,
         if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return fail();
         ++pictures_written;
       }
-      if (!preview &&
-          !write(base + ".idml", std::span<const std::uint8_t>(package->bytes))) {
+      if (!preview && !write(base + ".idml", std::span<const std::uint8_t>(package->bytes))) {
         return fail();
       }
     }
@@ -259,17 +258,16 @@ FileReport recover_layout(const std::filesystem::path& input,
   }
 
   if (recovered) {
-    r.integrity_note = "Recovered " + std::to_string(counts.pages) +
-                       " page(s) with their layout geometry from your QuarkXPress " + label +
-                       " document: " + std::to_string(counts.text_boxes) + " text box(es), " +
-                       std::to_string(counts.picture_boxes) + " picture box(es), and " +
-                       std::to_string(counts.lines) + " line(s), plus " +
-                       std::to_string(r.stories_recovered) + " text " +
-                       plural_story(r.stories_recovered) + " (" +
-                       std::to_string(r.characters_recovered) + " characters), " +
-                       std::to_string(fonts.size()) + " font(s), and " +
-                       std::to_string(colours.size()) + " colour swatch(es). " + idml_sentence +
-                       " " + std::string(kOriginalUnchanged);
+    r.integrity_note =
+        "Recovered " + std::to_string(counts.pages) +
+        " page(s) with their layout geometry from your QuarkXPress " + label +
+        " document: " + std::to_string(counts.text_boxes) + " text box(es), " +
+        std::to_string(counts.picture_boxes) + " picture box(es), and " +
+        std::to_string(counts.lines) + " line(s), plus " + std::to_string(r.stories_recovered) +
+        " text " + plural_story(r.stories_recovered) + " (" +
+        std::to_string(r.characters_recovered) + " characters), " + std::to_string(fonts.size()) +
+        " font(s), and " + std::to_string(colours.size()) + " colour swatch(es). " + idml_sentence +
+        " " + std::string(kOriginalUnchanged);
   } else {
     r.integrity_note = "Good news — I could open this QuarkXPress " + label +
                        " document and read its setup and page geometry (" +

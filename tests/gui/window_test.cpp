@@ -13,7 +13,6 @@
 
 #include "engine/temp_folder.h"
 #include "gui/gui_support.h"
-#include "support/sample_doc_v4.h"
 #include "support/tools.h"
 
 namespace {
@@ -211,8 +210,9 @@ TEST_F(Window, OpensCentredAndKeepsItsMinimumSize) {
 // The application's own page: choose a sample document through the dialog,
 // run the preview, and see what is inside.
 TEST_F(Window, ThePageRunsAPreviewOfASampleDocument) {
-  const fs::path sample = temp_.path() / "sample-4x.qxd";
-  tvtest::write_file(sample, tvtest::write_doc_v4(tvtest::sample_doc_v4(true)).file);
+  const fs::path sample = fs::path(TARNVALE_SOURCE_DIR) / "samples" / "windows-4x-pictures.qxd";
+  const std::string original = tvtest::read_file(sample);
+  ASSERT_FALSE(original.empty());
   auto driver = open(TARNVALE_GUI);
   ASSERT_FALSE(driver->failed());
   ASSERT_NE(driver->wait_for("return document.getElementById('dropzone');"), json(nullptr))
@@ -225,7 +225,7 @@ TEST_F(Window, ThePageRunsAPreviewOfASampleDocument) {
                              "return b !== null && !b.disabled;"),
             json(true));
   const json body = driver->execute("return document.body.innerText;");
-  EXPECT_NE(body.get<std::string>().find("sample-4x.qxd"), std::string::npos) << body;
+  EXPECT_NE(body.get<std::string>().find("windows-4x-pictures.qxd"), std::string::npos) << body;
   driver->save_screenshot(kArtifacts / "page-3-chosen.png");
 
   driver->click("#scan-btn");
@@ -238,8 +238,7 @@ TEST_F(Window, ThePageRunsAPreviewOfASampleDocument) {
   std::cout << "preview screen:\n" << preview << "\n";
   // The integrity check ran on the real file, which the run left alone.
   EXPECT_NE(preview.find("SHA-256"), std::string::npos);
-  const auto original = tvtest::write_doc_v4(tvtest::sample_doc_v4(true)).file;
-  EXPECT_EQ(tvtest::read_file(sample), std::string(original.begin(), original.end()));
+  EXPECT_EQ(tvtest::read_file(sample), original);
 }
 
 }  // namespace
