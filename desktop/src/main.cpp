@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_app.h"
 #include "headless.h"
 
 namespace tarnvale_gui {
@@ -15,9 +16,7 @@ namespace tarnvale_gui {
     prepare_allocator_for_run();
     std::exit(run_headless(args, std::cerr));
   }
-  std::cerr << "tarnvale-gui: the desktop window is not part of this build; run it with "
-            << kHeadlessSwitch << ".\n";
-  std::exit(2);
+  std::exit(run_desktop(args));
 }
 
 }  // namespace tarnvale_gui
