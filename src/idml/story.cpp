@@ -147,7 +147,11 @@ std::string story_xml(const qxp::layout::RecoveredStory& story, const LayoutDocu
         paragraph_open_now = true;
       }
       out += character;
-      if (!piece.empty()) out += "<Content>" + esc(piece) + "</Content>\n";
+      if (!piece.empty()) {
+        out += "<Content>";
+        append_esc(out, piece);
+        out += "</Content>\n";
+      }
       if (ends_paragraph) out += "<Br />\n";
       out += "</CharacterStyleRange>\n";
       if (!ends_paragraph) break;

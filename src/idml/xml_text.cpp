@@ -33,16 +33,26 @@ std::string n(double value) {
 namespace {
 
 // ASCII that is written as it stands: printable and not markup, or a tab.
-bool is_plain(char c) {
-  return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') ||
-         c == '\t';
-}
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+  for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<std::size_t>(c)] = false;
+  plain['\t'] = true;
+  return plain;
+}();
+
+bool is_plain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
 std::string esc(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_esc(out, text);
+  return out;
+}
+
+void append_esc(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     // Most text is plain ASCII: copy each such stretch at once.
@@ -83,7 +93,6 @@ std::string esc(std::string_view text) {
     }
     pos += d.length;
   }
-  return out;
 }
 
 }  // namespace tarnvale::idml

@@ -29,6 +29,8 @@ void append_n(std::string& out, double value);
 // are dropped, and so are U+FFFE and U+FFFF, which XML does not allow. Bytes
 // that are not well-formed UTF-8 become U+FFFD; all else is kept as is.
 std::string esc(std::string_view text);
+// The same, appended to `out`.
+void append_esc(std::string& out, std::string_view text);
 
 }  // namespace tarnvale::idml
 
