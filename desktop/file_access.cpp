@@ -1,6 +1,7 @@
 #include "desktop/file_access.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,13 @@ tarnvale::Result<std::string, std::error_code> read_whole_file(const fs::path& p
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::error_code(errno, std::generic_category());
   std::string bytes;
+  // Sized once from the file's length: grown by doubling instead, a large
+  // file is copied again at every step and touches twice its size in fresh
+  // memory. A file that changes meanwhile is still read to its end.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), max_bytes));
+  }
   std::array<char, 65536> chunk{};
   std::error_code error;
   for (;;) {
