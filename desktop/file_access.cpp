@@ -14,9 +14,16 @@ namespace fs = std::filesystem;
 
 tarnvale::Result<std::string, std::error_code> read_whole_file(const fs::path& path,
                                                                std::size_t max_bytes) {
+  std::string bytes;
+  if (const std::error_code error = read_whole_file_into(path, bytes, max_bytes)) return error;
+  return bytes;
+}
+
+std::error_code read_whole_file_into(const fs::path& path, std::string& bytes,
+                                     std::size_t max_bytes) {
+  bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::error_code(errno, std::generic_category());
-  std::string bytes;
   // Sized once from the file's length: grown by doubling instead, a large
   // file is copied again at every step and touches twice its size in fresh
   // memory. A file that changes meanwhile is still read to its end.
@@ -42,8 +49,7 @@ tarnvale::Result<std::string, std::error_code> read_whole_file(const fs::path& p
     bytes.append(chunk.data(), count);
   }
   ::close(fd);
-  if (error) return error;
-  return bytes;
+  return error;
 }
 
 bool lies_within(const fs::path& path, const fs::path& root) {

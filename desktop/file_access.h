@@ -19,6 +19,12 @@ namespace tarnvale_gui {
 tarnvale::Result<std::string, std::error_code> read_whole_file(
     const std::filesystem::path& path, std::size_t max_bytes = static_cast<std::size_t>(-1));
 
+// The same into `bytes`, emptied first, whose memory is kept: files read one
+// after another through one buffer spare the fresh memory (and its page
+// faults) of a buffer each. After a failure `bytes` holds no useful content.
+std::error_code read_whole_file_into(const std::filesystem::path& path, std::string& bytes,
+                                     std::size_t max_bytes = static_cast<std::size_t>(-1));
+
 // Whether `path` equals `root` or lies below it, compared component by
 // component, so "/data/app2" is not inside "/data/app". Both should be
 // canonical; no file system access.

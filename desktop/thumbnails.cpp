@@ -24,6 +24,12 @@ Json to_json(const ProofThumb& thumb) {
 }
 
 std::optional<ProofThumb> thumbnail_one(const fs::path& canonical_path, std::uint32_t edge) {
+  std::string buffer;
+  return thumbnail_one(canonical_path, edge, buffer);
+}
+
+std::optional<ProofThumb> thumbnail_one(const fs::path& canonical_path, std::uint32_t edge,
+                                        std::string& buffer) {
   std::error_code ec;
   const fs::file_status status = fs::status(canonical_path, ec);
   if (ec || !fs::is_regular_file(status)) return std::nullopt;
@@ -33,12 +39,12 @@ std::optional<ProofThumb> thumbnail_one(const fs::path& canonical_path, std::uin
   const auto decoder = decoder_for(canonical_path.filename());
   if (!decoder) return std::nullopt;
   // Bounded again while reading: the file may have grown since it was measured.
-  const auto bytes = read_whole_file(canonical_path, kMaxPictureFileBytes);
-  if (!bytes.ok() || bytes.value().empty()) return std::nullopt;
-
-  const std::string& data = bytes.value();
-  const auto preview = jpeg_preview(
-      std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), *decoder, edge);
+  if (read_whole_file_into(canonical_path, buffer, kMaxPictureFileBytes) || buffer.empty()) {
+    return std::nullopt;
+  }
+  const auto preview =
+      jpeg_preview(std::span(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size()),
+                   *decoder, edge);
   if (!preview) return std::nullopt;
 
   ProofThumb thumb;
@@ -61,10 +67,11 @@ Outcome<std::vector<ProofThumb>> make_thumbnails(const AppHandle& app,
   if (ec) return fail("Could not resolve the app folder: " + ec.message());
 
   std::vector<ProofThumb> thumbs;
+  std::string buffer;  // every picture's bytes in turn
   for (const std::string& path : paths) {
     const fs::path canonical = fs::canonical(fs::path(path), ec);
     if (ec || !lies_within(canonical, root)) continue;
-    if (auto thumb = thumbnail_one(canonical, edge)) thumbs.push_back(std::move(*thumb));
+    if (auto thumb = thumbnail_one(canonical, edge, buffer)) thumbs.push_back(std::move(*thumb));
   }
   return thumbs;
 }

@@ -40,6 +40,12 @@ Json to_json(const ProofThumb& thumb);
 std::optional<ProofThumb> thumbnail_one(const std::filesystem::path& canonical_path,
                                         std::uint32_t edge);
 
+// The same, reading the file into `buffer`, whose memory is kept for the
+// next picture: a picture of tens of megabytes would otherwise cost fresh
+// memory, page by page, every time.
+std::optional<ProofThumb> thumbnail_one(const std::filesystem::path& canonical_path,
+                                        std::uint32_t edge, std::string& buffer);
+
 // Previews of `paths`, in their order, with the edge `max_edge` kept within
 // 64..400. Pictures whose canonical path does not lie inside the app data
 // folder, or that give no preview, are left out silently. Fails only with
