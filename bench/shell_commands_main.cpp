@@ -23,7 +23,8 @@
 // the parts of one picture (read, decode + scale + encode, scale alone).
 //
 // Everything goes into a temporary folder outside the repository, removed
-// at the end unless --keep is given.
+// at the end unless --keep is given. Exit code 0 when every target is met,
+// 3 when one is missed, 1 when a command fails.
 
 #include <sys/resource.h>
 
@@ -45,6 +46,7 @@
 #include "desktop/app_handle.h"
 #include "desktop/digest.h"
 #include "desktop/file_access.h"
+#include "desktop/manifest.h"
 #include "desktop/picture_preview.h"
 #include "desktop/run_delvik.h"
 #include "desktop/thumbnails.h"
@@ -126,8 +128,8 @@ std::string load_average() {
 }
 
 void print_row(const char* name, const Series& series) {
-  std::printf("| %s | %.3f s | %.3f s | %.0f |\n", name, series.wall(), series.cpu(),
-              series.faults());
+  std::printf("| %s | %.1f ms | %.1f ms | %.0f |\n", name, series.wall() * 1000,
+              series.cpu() * 1000, series.faults());
 }
 
 // ---------------------------------------------------------------------------
@@ -138,8 +140,27 @@ struct RunFigures {
   Series engine;
   Series digest;
   Series removal;               // the last preview's outputs, as run_delvik empties them
+  Series report_read;           // reading the run report back, as run_delvik does
+  Series template_decode;       // args_template_for("preview"): the manifest decoded
   std::vector<double> margins;  // engine + 2 x digest + 50 ms - run_delvik, per repetition
+  std::string answer_digest;    // SHA-256 of run_delvik's answer, to compare builds
 };
+
+// Writes `text` to `file`, kept for a look with --keep, and gives its digest.
+std::string kept_with_digest(const std::string& text, const fs::path& file) {
+  tvtest::write_file(file, text);
+  return tarnvale_gui::sha256_file(file).value_or("?");
+}
+
+// The report with its time of writing set to 0, so that answers compare.
+void without_time(std::string& report) {
+  constexpr std::string_view kKey = "\"generated_unix_seconds\": ";
+  const std::size_t at = report.find(kKey);
+  if (at == std::string::npos) return;
+  const std::size_t from = at + kKey.size();
+  const std::size_t to = report.find_first_not_of("0123456789", from);
+  if (to != std::string::npos) report.replace(from, to - from, "0");
+}
 
 void check_delvik(const tarnvale_gui::Outcome<tarnvale_gui::DelvikResult>& out) {
   if (!out.ok()) die("run_delvik rejected the call: " + out.error().sentence);
@@ -157,8 +178,11 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
       "--input",      document.string(),   "--report", (work / "engine-report.json").string(),
       "--export-dir", engine_out.string(), "--preview"};
 
+  std::optional<tarnvale_gui::DelvikResult> last;
   const auto delvik = [&] {
-    check_delvik(tarnvale_gui::run_delvik(app, delvik_args, tarnvale_gui::run_engine_in_process));
+    auto out = tarnvale_gui::run_delvik(app, delvik_args, tarnvale_gui::run_engine_in_process);
+    check_delvik(out);
+    last = std::move(out).value();
   };
   const auto engine = [&] {
     auto cli = tarnvale::parse_args_from(engine_args);
@@ -168,6 +192,13 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
   };
   const auto digest = [&] {
     if (!tarnvale_gui::sha256_file(document)) die("sha256_file failed");
+  };
+  const fs::path report = app.working_folder().value() / tarnvale_gui::kReportFileName;
+  const auto read_report = [&] {
+    if (!tarnvale_gui::read_whole_file(report).ok()) die("cannot read the report");
+  };
+  const auto template_for = [&] {
+    if (!tarnvale_gui::args_template_for("preview").ok()) die("no preview template");
   };
   const auto fresh_engine_out = [&] {
     std::error_code ec;
@@ -192,9 +223,11 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
       switch ((step + r) % 3) {
         case 0:
           d = measure(delvik);
+          figures.report_read.samples.push_back(measure(read_report));
           break;
         case 1:
           figures.removal.samples.push_back(measure(fresh_engine_out));
+          figures.template_decode.samples.push_back(measure(template_for));
           e = measure(engine);
           break;
         default:
@@ -207,6 +240,9 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
     figures.digest.samples.push_back(h);
     figures.margins.push_back(e.wall + 2 * h.wall + kSlackSeconds - d.wall);
   }
+  without_time(last->report_json);
+  figures.answer_digest =
+      kept_with_digest(tarnvale_gui::to_json(*last).dump(), work / "delvik-answer.json");
   return figures;
 }
 
@@ -217,7 +253,9 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
   print_row("run_delvik (a)", f.delvik);
   print_row("engine preview in-process (b)", f.engine);
   print_row("sha256_file (c)", f.digest);
-  print_row("removing the last preview's outputs", f.removal);
+  print_row("of (a): removing the last preview's outputs", f.removal);
+  print_row("of (a): reading the report back", f.report_read);
+  print_row("of (a): decoding the manifest's template", f.template_decode);
   const double limit = f.engine.wall() + 2 * f.digest.wall() + kSlackSeconds;
   const bool met = f.delvik.wall() <= limit;
   std::printf("\n| target | measured | limit | |\n|---|---|---|---|\n");
@@ -229,6 +267,11 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
               median(f.margins) * 1000);
   std::printf("| a / b | %.3f | | |\n", f.delvik.wall() / f.engine.wall());
   std::printf("| c / b | %.3f | | |\n\n", f.digest.wall() / f.engine.wall());
+  std::printf(
+      "SHA-256 of run_delvik's answer (delvik-answer.json, its report's time set to 0; the same "
+      "for the same --work-dir): "
+      "%s\n\n",
+      f.answer_digest.c_str());
   return met;
 }
 
@@ -256,9 +299,10 @@ struct ThumbFigures {
   Series total;
   std::size_t previews = 0;
   std::uintmax_t file_bytes = 0;
-  Series read_one;    // read_whole_file of one picture
-  Series decode_one;  // jpeg_preview of one picture: decode, scale, encode
-  Series scale_one;   // area_average_rgb alone, 24 MP of RGB to 240 pixels
+  std::string previews_digest;  // SHA-256 of the answer's data URLs, to compare builds
+  Series read_one;              // read_whole_file_into of one picture, into a kept buffer
+  Series decode_one;            // jpeg_preview of one picture: decode, scale, encode
+  Series scale_one;             // area_average_rgb alone, 24 MP of RGB to 240 pixels
 };
 
 std::vector<std::string> write_pictures(const fs::path& folder, const PictureKind& kind) {
@@ -275,7 +319,8 @@ std::vector<std::string> write_pictures(const fs::path& folder, const PictureKin
   return paths;
 }
 
-ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, int runs) {
+ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, const fs::path& work,
+                             int runs) {
   const fs::path folder = app.app_data_dir().value() / "bench-pictures";
   const std::vector<std::string> paths = write_pictures(folder, kind);
 
@@ -285,9 +330,14 @@ ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, int 
     const auto out = tarnvale_gui::make_thumbnails(app, paths, kThumbEdge);
     if (!out.ok()) die("make_thumbnails: " + out.error().sentence);
     f.previews = out.value().size();
+    std::string urls;
     for (const auto& thumb : out.value()) {
       if (std::max(thumb.width, thumb.height) != kThumbEdge) die("make_thumbnails: wrong size");
+      urls += thumb.data_url;
     }
+    f.previews_digest = kept_with_digest(
+        urls, work / ("previews-" + std::to_string(kind.width) + "x" + std::to_string(kind.height) +
+                      "-" + std::to_string(kind.bits) + ".txt"));
   };
   thumbnails();  // untimed: the pictures into the page cache
   for (int r = 0; r < runs; ++r) f.total.samples.push_back(measure(thumbnails));
@@ -296,9 +346,10 @@ ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, int 
     const auto decoder = tarnvale_gui::decoder_for(paths.front());
     std::string bytes;
     const auto read = [&] {
-      auto got = tarnvale_gui::read_whole_file(paths.front(), tarnvale_gui::kMaxPictureFileBytes);
-      if (!got.ok()) die("cannot read a picture");
-      bytes = std::move(got).value();
+      if (tarnvale_gui::read_whole_file_into(paths.front(), bytes,
+                                             tarnvale_gui::kMaxPictureFileBytes)) {
+        die("cannot read a picture");
+      }
     };
     const auto decode = [&] {
       const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
@@ -335,10 +386,11 @@ bool report_thumbnails(const PictureKind& kind, const ThumbFigures& f) {
                 f.previews, kPictureCount);
     return true;
   }
-  print_row("one picture: read_whole_file", f.read_one);
+  print_row("one picture: read into the kept buffer", f.read_one);
   print_row("one picture: jpeg_preview (decode, scale, encode)", f.decode_one);
   print_row("one picture: area_average_rgb alone", f.scale_one);
   const bool met = f.previews == kPictureCount && f.total.wall() < kThumbnailBudgetSeconds;
+  std::printf("\nSHA-256 of the previews' data URLs: %s\n", f.previews_digest.c_str());
   std::printf("\n| target | measured | limit | |\n|---|---|---|---|\n");
   std::printf("| eight previews (answered: %zu) | %.3f s | < %.3f s | %s |\n\n", f.previews,
               f.total.wall(), kThumbnailBudgetSeconds, met ? "met" : "MISSED");
@@ -427,7 +479,7 @@ int main(int argc, char** argv) {
   }
   if (options.thumbnails) {
     for (const PictureKind& kind : kPictureKinds) {
-      const ThumbFigures thumbs = time_thumbnails(app, kind, options.runs);
+      const ThumbFigures thumbs = time_thumbnails(app, kind, work, options.runs);
       all_met = report_thumbnails(kind, thumbs) && all_met;
     }
   }
