@@ -14,8 +14,8 @@
 //                 line, in this process (the last preview's outputs removed
 //                 beforehand, untimed: the removal is timed on its own);
 //   sha256_file   one digest of the document.
-// The target: median run_delvik <= median engine + 2 x median sha256_file
-// + 50 ms.
+// The target: run_delvik <= engine + 2 x sha256_file + 50 ms, judged on the
+// median over the repetitions of run_delvik - engine - 2 x sha256_file.
 //
 // Thumbnails. make_thumbnails at 240 pixels over eight bitmaps of each kind,
 // written here by our own bitmap writer into the app data folder; the
@@ -139,11 +139,12 @@ struct RunFigures {
   Series delvik;
   Series engine;
   Series digest;
-  Series removal;               // the last preview's outputs, as run_delvik empties them
-  Series report_read;           // reading the run report back, as run_delvik does
-  Series template_decode;       // args_template_for("preview"): the manifest decoded
-  std::vector<double> margins;  // engine + 2 x digest + 50 ms - run_delvik, per repetition
-  std::string answer_digest;    // SHA-256 of run_delvik's answer, to compare builds
+  Series removal;             // the last preview's outputs, as run_delvik empties them
+  Series report_read;         // reading the run report back, as run_delvik does
+  Series template_decode;     // args_template_for("preview"): the manifest decoded
+  std::vector<double> extra;  // run_delvik - engine - 2 x digest, per repetition
+  std::vector<double> rest;   // the same less the removal of the last preview's outputs
+  std::string answer_digest;  // SHA-256 of run_delvik's answer, to compare builds
 };
 
 // Writes `text` to `file`, kept for a look with --keep, and gives its digest.
@@ -238,7 +239,8 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
     figures.delvik.samples.push_back(d);
     figures.engine.samples.push_back(e);
     figures.digest.samples.push_back(h);
-    figures.margins.push_back(e.wall + 2 * h.wall + kSlackSeconds - d.wall);
+    figures.extra.push_back(d.wall - e.wall - 2 * h.wall);
+    figures.rest.push_back(figures.extra.back() - figures.removal.samples.back().wall);
   }
   without_time(last->report_json);
   figures.answer_digest =
@@ -256,15 +258,18 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
   print_row("of (a): removing the last preview's outputs", f.removal);
   print_row("of (a): reading the report back", f.report_read);
   print_row("of (a): decoding the manifest's template", f.template_decode);
-  const double limit = f.engine.wall() + 2 * f.digest.wall() + kSlackSeconds;
-  const bool met = f.delvik.wall() <= limit;
-  std::printf("\n| target | measured | limit | |\n|---|---|---|---|\n");
-  std::printf("| a <= b + 2c + 50 ms (medians) | %.3f s | %.3f s | %s |\n", f.delvik.wall(), limit,
-              met ? "met" : "MISSED");
-  std::printf("| a - b - 2c (medians) | %.1f ms | 50 ms | |\n",
-              (f.delvik.wall() - f.engine.wall() - 2 * f.digest.wall()) * 1000);
-  std::printf("| b + 2c + 50 ms - a, median of the repetitions' margins | %.1f ms | >= 0 | |\n",
-              median(f.margins) * 1000);
+  // The verdict pairs the three figures of each repetition, taken back to
+  // back, so that a change of the machine's load between repetitions cancels.
+  const double paired = median(f.extra);
+  const double separate = f.delvik.wall() - f.engine.wall() - 2 * f.digest.wall();
+  const bool met = paired <= kSlackSeconds;
+  std::printf("\n| target: a <= b + 2c + 50 ms | measured | limit | |\n|---|---|---|---|\n");
+  std::printf("| a - b - 2c, median of the repetitions | %.1f ms | <= 50 ms | %s |\n",
+              paired * 1000, met ? "met" : "MISSED");
+  std::printf("| a - b - 2c from the medians of a, b and c | %.1f ms | <= 50 ms | %s |\n",
+              separate * 1000, separate <= kSlackSeconds ? "met" : "missed");
+  std::printf("| a - b - 2c less the removal, median of the repetitions | %.1f ms | | |\n",
+              median(f.rest) * 1000);
   std::printf("| a / b | %.3f | | |\n", f.delvik.wall() / f.engine.wall());
   std::printf("| c / b | %.3f | | |\n\n", f.digest.wall() / f.engine.wall());
   std::printf(
