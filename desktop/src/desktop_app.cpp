@@ -18,7 +18,6 @@
 namespace tarnvale_gui {
 namespace {
 
-constexpr int kExitStartFailure = 101;
 constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
 constexpr const char* kConfigThreadName = "tarnvale-config";
 

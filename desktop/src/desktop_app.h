@@ -9,6 +9,9 @@
 
 namespace tarnvale_gui {
 
+// The exit code of a desktop start-up that failed.
+inline constexpr int kExitStartFailure = 101;
+
 // Lets a WebDriver session drive the window; tests pass it, nothing else.
 inline constexpr std::string_view kAutomationSwitch = "--automation";
 

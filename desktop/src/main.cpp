@@ -1,13 +1,13 @@
 // Entry point of tarnvale-gui: headless with "--delvik-run", else the
-// desktop window.
+// desktop window, which is loaded from its module only then.
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "desktop_app.h"
 #include "headless.h"
+#include "window_loader.h"
 
 namespace tarnvale_gui {
 
@@ -16,7 +16,7 @@ namespace tarnvale_gui {
     prepare_allocator_for_run();
     std::exit(run_headless(args, std::cerr));
   }
-  std::exit(run_desktop(args));
+  std::exit(run_window_module(TARNVALE_WINDOW_MODULE, args, std::cerr));
 }
 
 }  // namespace tarnvale_gui

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -29,7 +30,8 @@ std::filesystem::path capture_path(const char* stream) {
 
 }  // namespace
 
-ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOptions& options) {
+ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOptions& options,
+                          const std::vector<std::string>& environment) {
   const std::filesystem::path out_path = capture_path("out");
   const std::filesystem::path err_path = capture_path("err");
   // Everything the child needs is prepared before the fork.
@@ -39,6 +41,18 @@ ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOpt
   const std::string cwd = options.cwd.string();
   const std::string out_name = out_path.string();
   const std::string err_name = err_path.string();
+  std::vector<std::string> env_entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(environment.begin(), environment.end(),
+                                      [&](const std::string& x) { return x.starts_with(name); });
+    if (!replaced) env_entries.push_back(entry);
+  }
+  env_entries.insert(env_entries.end(), environment.begin(), environment.end());
+  std::vector<char*> c_env;
+  for (const std::string& e : env_entries) c_env.push_back(const_cast<char*>(e.c_str()));
+  c_env.push_back(nullptr);
 
   const pid_t pid = ::fork();
   if (pid < 0) return {};
@@ -55,7 +69,7 @@ ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOpt
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
-    ::execvp(c_argv[0], c_argv.data());
+    ::execvpe(c_argv[0], c_argv.data(), c_env.data());
     ::_exit(127);
   }
   int status = 0;

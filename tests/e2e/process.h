@@ -24,8 +24,11 @@ struct ProcessOptions {
   std::optional<unsigned long> file_size_limit;  // bytes a file may grow to
 };
 
-// Runs `argv` (argv[0] looked up on the PATH) and waits for it.
-ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+// Runs `argv` (argv[0] looked up on the PATH) and waits for it, with this
+// process's environment and the "NAME=value" entries of `environment` in
+// place of any of the same name.
+ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {},
+                          const std::vector<std::string>& environment = {});
 
 // Runs tarnvale-gui with `args`.
 ProcessResult run_gui(const std::vector<std::string>& args, const ProcessOptions& options = {});
