@@ -183,12 +183,17 @@ TEST_F(Invoke, CommandsRunAtTheSameTimeOnWorkerThreads) {
     met.push_back(done->get_future());
     ASSERT_TRUE(handler_.handle(
         {"read_text_snippet", {{"path", text_.string()}, {"maxChars", 5}}, [&, done](Reply r) {
-           std::unique_lock lock(mutex);
-           threads.insert(std::this_thread::get_id());
-           ++answering;
-           all_in.notify_all();
-           const bool together =
-               all_in.wait_for(lock, std::chrono::seconds(20), [&] { return answering == kCalls; });
+           bool together = false;
+           {
+             std::unique_lock lock(mutex);
+             threads.insert(std::this_thread::get_id());
+             ++answering;
+             all_in.notify_all();
+             together = all_in.wait_for(lock, std::chrono::seconds(20),
+                                        [&] { return answering == kCalls; });
+           }
+           // Only once the lock is released: the test, and its mutex, may end
+           // as soon as the last answer is in.
            done->set_value(together && r.ok);
          }}));
   }
