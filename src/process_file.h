@@ -3,7 +3,9 @@
 
 // The per-file analysis that the run driver calls for every input.
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "run_report.h"
 
@@ -14,6 +16,13 @@ namespace tarnvale {
 // mode) and gives its report. Never fails: every failure is the report.
 FileReport process_file(const std::filesystem::path& input, const std::filesystem::path& export_dir,
                         bool preview);
+
+// The decision for bytes already read: the fixture, the structured reader
+// with its layout path, the identified-only versions, the early-3.x fallback
+// scan, version 5, and a probe of the text for a version token.
+FileReport analyze_bytes(const std::filesystem::path& input,
+                         const std::filesystem::path& export_dir,
+                         std::span<const std::uint8_t> bytes, bool preview);
 
 }  // namespace tarnvale
 

@@ -1,0 +1,287 @@
+#include "layout_path.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "idml/package.h"
+#include "outcome_reports.h"
+#include "output_writes.h"
+#include "qxp/fallback_scan.h"
+#include "rtf/rtf_writer.h"
+#include "utf8_text.h"
+
+namespace tarnvale {
+namespace {
+
+using qxp::layout::LayoutDocument;
+using qxp::layout::ObjectKind;
+using qxp::layout::PageGeom;
+
+constexpr std::string_view kScanLimitation =
+    "The page records were damaged, so this text was recovered by a conservative scan; which "
+    "box it belonged to could not be determined.";
+
+struct Counts {
+  std::uint64_t pages = 0;
+  std::uint64_t text_boxes = 0;
+  std::uint64_t picture_boxes = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t pictures_found = 0;
+  std::uint64_t rotated = 0;
+};
+
+std::string join(const std::vector<std::string>& texts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i != 0) out += separator;
+    out += texts[i];
+  }
+  return out;
+}
+
+std::string plural_story(std::uint64_t n) { return n == 1 ? "story" : "stories"; }
+
+std::vector<std::string> base_limitations() {
+  return {
+      std::string(kSourceOnlyRead),
+      "This build recovers page sizes, text/picture/line box geometry, box-to-story text flow, "
+      "fonts, and colour swatches from QuarkXPress v3.1-v4.1 documents (Mac- and "
+      "Windows-authored), exported as plain text, as a styled RTF file, and as an IDML package "
+      "for Adobe InDesign.",
+      "Per-character bold/italic/size/colour runs and paragraph formatting (alignment, leading, "
+      "indents, spacing) are applied in the IDML and RTF where the document's format tables "
+      "identify them; anything not positively decoded is left out rather than guessed.",
+      "Rotated boxes are placed with a rotation item transform, and bezier shapes export their "
+      "real curve outline when it decodes cleanly (otherwise their bounding box, noted).",
+      "Multi-box stories are exported as threaded text frames so text reflows across the linked "
+      "boxes in InDesign.",
+      "The IDML output is structurally valid; opening it in InDesign is the final check and needs "
+      "a machine with InDesign.",
+  };
+}
+
+FileReport write_failure(const std::filesystem::path& input, const std::string& label,
+                         std::vector<std::string> fonts, std::vector<std::string> colours,
+                         std::vector<std::filesystem::path> outputs, const std::error_code& ec) {
+  FileReport r;
+  r.input_path = input;
+  r.status = FileStatus::io_error;
+  r.version = label;
+  r.fonts_noted = std::move(fonts);
+  r.color_profiles_noted = std::move(colours);
+  r.outputs = std::move(outputs);
+  r.integrity_note =
+      "Sorry — I read your document fine, but I couldn't save the recovered files to disk (" +
+      ec.message() + "). " + std::string(kOriginalUnchanged);
+  r.limitations = {std::string(kSourceNotModified)};
+  return r;
+}
+
+}  // namespace
+
+PageSummary summarize_page(const PageGeom& page) {
+  PageSummary summary;
+  double page_top = 0;
+  double page_left = 0;
+  if (!page.page_boxes.empty()) {
+    const auto& box = page.page_boxes.front();
+    page_top = box[0];
+    page_left = box[1];
+    summary.width = box[3] - box[1];
+    summary.height = box[2] - box[0];
+  }
+  for (const auto& item : page.objects) {
+    if (!item.bbox) continue;
+    const auto& b = *item.bbox;
+    summary.objects.push_back({std::string(qxp::layout::object_kind_label(item.kind)),
+                               b[1] - page_left, b[0] - page_top, b[3] - b[1], b[2] - b[0],
+                               item.story});
+  }
+  return summary;
+}
+
+FileReport recover_layout(const std::filesystem::path& input,
+                          const std::filesystem::path& export_dir,
+                          std::span<const std::uint8_t> bytes, bool preview,
+                          const LayoutDocument& document) {
+  const std::string base = export_base_name(input);
+  const std::filesystem::path folder = unique_export_dir(export_dir, base);
+  const std::string label(
+      qxp::QxpVersion::label(document.header.version.code, document.header.raw_version));
+
+  std::vector<std::string> story_texts;
+  for (const auto& story : document.stories) {
+    std::string text;
+    for (const auto& segment : story.segments) text += segment.text;
+    story_texts.push_back(std::move(text));
+  }
+  std::optional<std::string_view> extra_limitation;
+  if (document.stories.empty() && !document.notes.empty()) {
+    for (auto& story : qxp::extract_stories(bytes, document.header)) {
+      story_texts.push_back(std::move(story.text));
+    }
+    if (!story_texts.empty()) extra_limitation = kScanLimitation;
+  }
+  const std::string joined = join(story_texts, "\n\n");
+
+  Counts counts;
+  std::vector<PageSummary> pages;
+  for (const PageGeom& page : document.pages) {
+    if (page.is_master) continue;
+    ++counts.pages;
+    pages.push_back(summarize_page(page));
+    for (const auto& item : page.objects) {
+      switch (item.kind) {
+        case ObjectKind::TextBox:
+        case ObjectKind::TextPath:
+          ++counts.text_boxes;
+          break;
+        case ObjectKind::PictureBox:
+          ++counts.picture_boxes;
+          if (item.picture) ++counts.pictures_found;
+          break;
+        case ObjectKind::Line:
+          ++counts.lines;
+          break;
+        case ObjectKind::EmptyBox:
+        case ObjectKind::Group:
+          break;
+      }
+      if (std::fabs(item.rotation) > 0.01) ++counts.rotated;
+    }
+  }
+
+  std::vector<std::string> fonts;
+  for (const auto& font : document.fonts) fonts.push_back(font.name);
+  if (document.fonts.empty()) fonts = qxp::extract_fonts(bytes);
+  std::vector<std::string> colours = qxp::extract_colours(bytes);
+
+  std::vector<std::filesystem::path> outputs;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return write_failure(input, label, std::move(fonts), std::move(colours), {}, ec);
+
+  auto write = [&](const std::string& name, auto&& data) -> bool {
+    auto written = write_without_clobbering(folder / name, data);
+    if (!written) {
+      ec = written.error();
+      return false;
+    }
+    outputs.push_back(written.value());
+    return true;
+  };
+  auto fail = [&] {
+    return write_failure(input, label, std::move(fonts), std::move(colours), std::move(outputs),
+                         ec);
+  };
+
+  std::uint64_t pictures_written = 0;
+  if (!preview) {
+    if (!joined.empty() && !write(base + ".txt", std::string_view(joined))) return fail();
+    if (auto rtf = rtf::build_rtf(document)) {
+      if (!write(base + ".rtf", std::string_view(*rtf))) return fail();
+    }
+  }
+  if (counts.pages > 0) {
+    if (auto package = idml::build_idml_package(document, base)) {
+      for (const auto& image : package->images) {
+        if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return fail();
+        ++pictures_written;
+      }
+      if (!preview &&
+          !write(base + ".idml", std::span<const std::uint8_t>(package->bytes))) {
+        return fail();
+      }
+    }
+  }
+
+  FileReport r;
+  r.input_path = input;
+  r.version = label;
+  r.pages_recovered = counts.pages;
+  r.stories_recovered = story_texts.size();
+  r.characters_recovered = count_chars(joined);
+  r.text_boxes_recovered = counts.text_boxes;
+  r.picture_boxes_recovered = counts.picture_boxes;
+  r.lines_recovered = counts.lines;
+  r.linked_images_found = counts.pictures_found;
+  r.linked_images_missing = counts.picture_boxes - counts.pictures_found;
+  const bool recovered =
+      r.stories_recovered > 0 || counts.text_boxes + counts.picture_boxes + counts.lines > 0;
+  r.status = recovered ? FileStatus::recovered : FileStatus::recovered_empty;
+
+  r.limitations = base_limitations();
+  if (counts.picture_boxes > 0) {
+    r.limitations.push_back(
+        std::to_string(counts.pictures_found) + " of " + std::to_string(counts.picture_boxes) +
+        " picture box(es) carry embedded image data; " + std::to_string(pictures_written) +
+        " image(s) were extracted to real files next to the IDML and linked into their picture "
+        "boxes. Any picture whose payload could not be faithfully identified is catalogued as "
+        "present-but-not-extracted, never guessed or mislabelled.");
+  }
+  if (counts.rotated > 0) {
+    r.limitations.push_back(std::to_string(counts.rotated) +
+                            " object(s) are rotated in the original layout; their rotation is "
+                            "applied in the IDML via an item transform so they open rotated in "
+                            "InDesign.");
+  }
+  if (extra_limitation) r.limitations.emplace_back(*extra_limitation);
+  for (const auto& note : document.notes) r.limitations.push_back(note);
+
+  bool wrote_idml = false;
+  for (const auto& out : outputs) {
+    if (out.extension() == ".idml") wrote_idml = true;
+  }
+  std::string idml_sentence;
+  if (wrote_idml) {
+    idml_sentence = recovered
+                        ? "The layout has been rebuilt as an IDML file you can open in Adobe "
+                          "InDesign."
+                        : "The page sizes have still been written to an IDML file you can open in "
+                          "Adobe InDesign; its pages are empty, because the document's were.";
+  } else if (preview) {
+    idml_sentence = pictures_written > 0
+                        ? "This is the preview: the embedded picture(s) were saved so you can see "
+                          "them, but no IDML, RTF or text file has been written yet."
+                        : "This is the preview, so no files have been written yet — no IDML, RTF "
+                          "or text file.";
+  } else if (counts.pages > 0) {
+    idml_sentence =
+        "No IDML file was written: this document's page records did not give a page size, which "
+        "an IDML needs.";
+  } else {
+    idml_sentence =
+        "No IDML file was written: no page geometry survived in this document, so there was no "
+        "layout to rebuild. What is listed above is what could be recovered.";
+  }
+
+  if (recovered) {
+    r.integrity_note = "Recovered " + std::to_string(counts.pages) +
+                       " page(s) with their layout geometry from your QuarkXPress " + label +
+                       " document: " + std::to_string(counts.text_boxes) + " text box(es), " +
+                       std::to_string(counts.picture_boxes) + " picture box(es), and " +
+                       std::to_string(counts.lines) + " line(s), plus " +
+                       std::to_string(r.stories_recovered) + " text " +
+                       plural_story(r.stories_recovered) + " (" +
+                       std::to_string(r.characters_recovered) + " characters), " +
+                       std::to_string(fonts.size()) + " font(s), and " +
+                       std::to_string(colours.size()) + " colour swatch(es). " + idml_sentence +
+                       " " + std::string(kOriginalUnchanged);
+  } else {
+    r.integrity_note = "Good news — I could open this QuarkXPress " + label +
+                       " document and read its setup and page geometry (" +
+                       std::to_string(counts.pages) +
+                       " page(s)), but its pages don't contain any boxes or text to recover. " +
+                       idml_sentence + " " + std::string(kOriginalUnchanged);
+  }
+  r.pages = std::move(pages);
+  r.fonts_noted = std::move(fonts);
+  r.color_profiles_noted = std::move(colours);
+  r.outputs = std::move(outputs);
+  return r;
+}
+
+}  // namespace tarnvale

@@ -1,0 +1,30 @@
+#ifndef TARNVALE_LAYOUT_PATH_H_
+#define TARNVALE_LAYOUT_PATH_H_
+
+// Turns a decoded document into its outputs (text, RTF, pictures, IDML) and
+// its report.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "qxp/layout/model.h"
+#include "run_report.h"
+
+namespace tarnvale {
+
+// Writes the document's outputs into a fresh folder under `export_dir` (only
+// the package's pictures in preview mode) and gives its report. A failed
+// folder creation or write becomes an `io_error` report; nothing is thrown.
+FileReport recover_layout(const std::filesystem::path& input,
+                          const std::filesystem::path& export_dir,
+                          std::span<const std::uint8_t> bytes, bool preview,
+                          const qxp::layout::LayoutDocument& document);
+
+// The summary of one page as the report shows it: the page's size from its
+// first page box and every item with a bounding box, relative to the page.
+PageSummary summarize_page(const qxp::layout::PageGeom& page);
+
+}  // namespace tarnvale
+
+#endif  // TARNVALE_LAYOUT_PATH_H_

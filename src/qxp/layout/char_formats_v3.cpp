@@ -1,0 +1,39 @@
+#include "qxp/layout/char_formats_v3.h"
+
+namespace tarnvale::qxp::layout {
+namespace {
+
+// Entries start after two unused bytes, so the unused end of the last entry
+// may lie past the body; only its first 13 bytes are read.
+constexpr std::size_t kFirstEntryOffset = 2;
+
+std::optional<CharFormat> read_entry(Cur body, std::size_t offset) {
+  if (!body.seek(offset)) return std::nullopt;
+  const auto font_id = body.u16();
+  const auto style = body.u16();
+  const auto size = body.frac();
+  if (!font_id || !style || !size || !body.skip(4)) return std::nullopt;
+  const auto colour_id = body.u8();
+  if (!colour_id) return std::nullopt;
+  // Only the low-order byte of the style word carries bold and italic.
+  const unsigned style_low = *style & 0xFFu;
+  return CharFormat{*size, *font_id, *colour_id, (style_low & 1u) != 0, (style_low & 2u) != 0};
+}
+
+}  // namespace
+
+std::optional<std::vector<CharFormat>> parse_char_formats_v3(Cur& cur) {
+  const auto body = cur.record();
+  if (!body) return std::nullopt;
+  const std::size_t count = body->len() / kCharFormatEntrySizeV3;
+  std::vector<CharFormat> formats;
+  formats.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto format = read_entry(*body, kFirstEntryOffset + kCharFormatEntrySizeV3 * k);
+    if (!format) break;
+    formats.push_back(*format);
+  }
+  return formats;
+}
+
+}  // namespace tarnvale::qxp::layout

@@ -1,0 +1,54 @@
+#ifndef TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V4_H_
+#define TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V4_H_
+
+// One object record of a 4.x page. Records carry no length word, so a record
+// of a kind we cannot lay out, or one cut short, cannot be stepped over: the
+// page walk stops at either.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "qxp/deob.h"
+#include "qxp/layout/cursor.h"
+#include "qxp/layout/model.h"
+
+namespace tarnvale::qxp::layout {
+
+// Bytes every 4.x object record starts with, up to its scrambled content
+// type and shape.
+constexpr std::size_t kObjectCommonSizeV4 = 44;
+
+// Most members a group record may list before it counts as damaged.
+constexpr std::uint16_t kMaxGroupMembersV4 = 10000;
+
+// The name of a 4.x shape code; absent for codes the format does not define
+// (0, 3, 10 and above 11).
+std::optional<std::string_view> shape_name_v4(std::uint8_t shape);
+
+// A record whose content type or shape we cannot lay out; the description
+// says which, for the page walk's note.
+struct ObjectNotDecoded {
+  std::string description;
+  friend bool operator==(const ObjectNotDecoded&, const ObjectNotDecoded&) = default;
+};
+
+// A record cut off by the end of the stream or breaking a limit.
+struct ObjectDamaged {
+  friend bool operator==(const ObjectDamaged&, const ObjectDamaged&) = default;
+};
+
+using ObjectStepV4 = std::variant<ObjectGeom, ObjectNotDecoded, ObjectDamaged>;
+
+// Reads the object record at the cursor, undoing the scrambling of its
+// content type, shape and content id with `d`. On an object the cursor ends
+// after the record and `d` has stepped past it. On the other two outcomes
+// neither the cursor nor `d` is fit for another record; no partial object is
+// returned.
+ObjectStepV4 read_object_v4(Cur& cur, deob::Deob4& d);
+
+}  // namespace tarnvale::qxp::layout
+
+#endif  // TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V4_H_

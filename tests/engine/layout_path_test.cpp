@@ -1,0 +1,241 @@
+// From a decoded document to outputs and report.
+
+#include "layout_path.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "engine/temp_folder.h"
+#include "qxp/layout/colours.h"
+#include "support/scan_files.h"
+
+namespace tarnvale {
+namespace {
+
+namespace fs = std::filesystem;
+using qxp::layout::LayoutDocument;
+using qxp::layout::ObjectGeom;
+using qxp::layout::ObjectKind;
+using qxp::layout::PageGeom;
+using qxp::layout::RecoveredStory;
+using tvtest::TempFolder;
+
+ObjectGeom item(ObjectKind kind, qxp::layout::Rect bbox, double rotation = 0) {
+  ObjectGeom o;
+  o.kind = kind;
+  o.bbox = bbox;
+  o.shape = "rectangle";
+  o.rotation = rotation;
+  return o;
+}
+
+// A 4.x document: one master page with a box, two body pages.
+LayoutDocument sample_document(std::size_t picture_bytes = 40) {
+  LayoutDocument doc;
+  doc.header.version = {qxp::QxpVersion::kV4};
+  doc.header.raw_version = 0x41;
+  doc.header.big_endian = true;
+  doc.fonts = {{2, "Helvetica"}, {3, "Times"}};
+  doc.colours = qxp::layout::default_swatches();
+
+  PageGeom master;
+  master.is_master = true;
+  master.page_boxes = {{0, 0, 792, 612}};
+  master.objects = {item(ObjectKind::TextBox, {10, 10, 50, 50}, 45)};
+
+  PageGeom one;
+  one.page_boxes = {{0, 0, 792, 612}};
+  ObjectGeom text = item(ObjectKind::TextBox, {36, 36, 100, 300});
+  text.story = 12;
+  text.columns = 1;
+  ObjectGeom pic = item(ObjectKind::PictureBox, {200, 50, 400, 250}, -0.02);
+  pic.picture_block = 40;
+  pic.picture = qxp::layout::PictureData{std::vector<std::uint8_t>(picture_bytes, 0x42), "bmp"};
+  ObjectGeom empty_pic = item(ObjectKind::PictureBox, {420, 50, 500, 250});
+  ObjectGeom line = item(ObjectKind::Line, {600, 36, 601, 576}, 0.01);
+  ObjectGeom no_box;
+  no_box.kind = ObjectKind::EmptyBox;
+  no_box.shape = "bezier box";
+  no_box.rotation = 30;
+  one.objects = {text, pic, empty_pic, line, no_box};
+
+  PageGeom two;
+  two.page_boxes = {{0, 612, 792, 1224}};
+  ObjectGeom path = item(ObjectKind::TextPath, {100, 700, 120, 900});
+  path.shape = "line";
+  ObjectGeom group = item(ObjectKind::Group, {10, 620, 20, 630});
+  two.objects = {path, group};
+
+  doc.pages = {master, one, two};
+  RecoveredStory story;
+  story.story_id = 12;
+  story.segments = {{"Caf\u00E9 ", std::nullopt, std::nullopt}, {"au lait", std::nullopt, std::nullopt}};
+  doc.stories = {story};
+  return doc;
+}
+
+TEST(LayoutPath, ExportWritesTextRtfPicturesThenIdml) {
+  TempFolder tmp;
+  const LayoutDocument doc = sample_document();
+  const FileReport r = recover_layout(tmp / "My doc.qxd", tmp / "out", {}, false, doc);
+  ASSERT_EQ(r.status, FileStatus::recovered) << r.integrity_note;
+  const fs::path folder = tmp / "out" / "My_doc";
+  ASSERT_EQ(r.outputs.size(), 4u);
+  EXPECT_EQ(r.outputs[0], folder / "My_doc.txt");
+  EXPECT_EQ(r.outputs[1], folder / "My_doc.rtf");
+  EXPECT_EQ(r.outputs[2].extension(), ".bmp");
+  EXPECT_EQ(r.outputs[3], folder / "My_doc.idml");
+  EXPECT_EQ(tvtest::read_file(r.outputs[0]), "Caf\u00E9 au lait");
+
+  EXPECT_EQ(r.version, "4.0-4.1");
+  EXPECT_EQ(r.pages_recovered, 2u);
+  EXPECT_EQ(r.stories_recovered, 1u);
+  EXPECT_EQ(r.characters_recovered, 12u);
+  EXPECT_EQ(r.text_boxes_recovered, 2u);  // the text path counts as a text box
+  EXPECT_EQ(r.picture_boxes_recovered, 2u);
+  EXPECT_EQ(r.lines_recovered, 1u);
+  EXPECT_EQ(r.linked_images_found, 1u);
+  EXPECT_EQ(r.linked_images_missing, 1u);
+  EXPECT_EQ(r.fonts_noted, (std::vector<std::string>{"Helvetica", "Times"}));
+
+  ASSERT_EQ(r.pages.size(), 2u);
+  EXPECT_EQ(r.pages[0].width, 612);
+  EXPECT_EQ(r.pages[0].height, 792);
+  ASSERT_EQ(r.pages[0].objects.size(), 4u);  // the item without a box is not listed
+  EXPECT_EQ(r.pages[0].objects[0], (ObjectSummary{"text box", 36, 36, 264, 64, 12}));
+  ASSERT_EQ(r.pages[1].objects.size(), 2u);
+  EXPECT_EQ(r.pages[1].objects[0], (ObjectSummary{"text path", 88, 100, 200, 20, std::nullopt}));
+  EXPECT_EQ(r.pages[1].objects[1].kind, "group");
+
+  EXPECT_EQ(r.integrity_note,
+            "Recovered 2 page(s) with their layout geometry from your QuarkXPress 4.0-4.1 "
+            "document: 2 text box(es), 2 picture box(es), and 1 line(s), plus 1 text story (12 "
+            "characters), 2 font(s), and 0 colour swatch(es). The layout has been rebuilt as an "
+            "IDML file you can open in Adobe InDesign. Your original file is exactly as it was — "
+            "nothing has been changed.");
+  ASSERT_EQ(r.limitations.size(), 8u);
+  EXPECT_EQ(r.limitations[6],
+            "1 of 2 picture box(es) carry embedded image data; 1 image(s) were extracted to real "
+            "files next to the IDML and linked into their picture boxes. Any picture whose payload "
+            "could not be faithfully identified is catalogued as present-but-not-extracted, never "
+            "guessed or mislabelled.");
+  // -0.02 and 30 degrees count; 0.01 and the master page's 45 do not.
+  EXPECT_EQ(r.limitations[7],
+            "2 object(s) are rotated in the original layout; their rotation is applied in the "
+            "IDML via an item transform so they open rotated in InDesign.");
+}
+
+TEST(LayoutPath, PreviewWritesOnlyThePictures) {
+  TempFolder tmp;
+  const FileReport r = recover_layout(tmp / "a.qxd", tmp / "out", {}, true, sample_document());
+  ASSERT_EQ(r.outputs.size(), 1u);
+  EXPECT_EQ(r.outputs[0].extension(), ".bmp");
+  EXPECT_EQ(tvtest::names_in(tmp / "out" / "a").size(), 1u);
+  EXPECT_NE(r.integrity_note.find(
+                "This is the preview: the embedded picture(s) were saved so you can see them, but "
+                "no IDML, RTF or text file has been written yet."),
+            std::string::npos);
+
+  LayoutDocument no_pictures = sample_document();
+  no_pictures.pages[1].objects.erase(no_pictures.pages[1].objects.begin() + 1);
+  const FileReport r2 = recover_layout(tmp / "b.qxd", tmp / "out", {}, true, no_pictures);
+  EXPECT_TRUE(r2.outputs.empty());
+  EXPECT_TRUE(fs::is_directory(tmp / "out" / "b"));
+  EXPECT_NE(r2.integrity_note.find("This is the preview, so no files have been written yet — no "
+                                   "IDML, RTF or text file."),
+            std::string::npos);
+}
+
+TEST(LayoutPath, EmptyAndMasterOnlyDocuments) {
+  TempFolder tmp;
+  LayoutDocument doc = sample_document();
+  doc.stories.clear();
+  doc.pages = {doc.pages[0]};  // the master page only
+  const FileReport r = recover_layout(tmp / "m.qxd", tmp / "out", {}, false, doc);
+  EXPECT_EQ(r.status, FileStatus::recovered_empty);
+  EXPECT_EQ(r.pages_recovered, 0u);
+  EXPECT_EQ(r.limitations.size(), 6u);  // no picture or rotation sentence from a master page
+  EXPECT_EQ(r.integrity_note,
+            "Good news — I could open this QuarkXPress 4.0-4.1 document and read its setup and "
+            "page geometry (0 page(s)), but its pages don't contain any boxes or text to "
+            "recover. No IDML file was written: no page geometry survived in this document, so "
+            "there was no layout to rebuild. What is listed above is what could be recovered. "
+            "Your original file is exactly as it was — nothing has been changed.");
+}
+
+TEST(LayoutPath, DeclinedPackageAndPageWithoutBox) {
+  TempFolder tmp;
+  LayoutDocument doc = sample_document();
+  doc.stories.clear();
+  for (auto& page : doc.pages) page.page_boxes.clear();
+  const FileReport r = recover_layout(tmp / "d.qxd", tmp / "out", {}, false, doc);
+  EXPECT_EQ(r.status, FileStatus::recovered);
+  EXPECT_EQ(r.pages[0].width, 0);
+  EXPECT_EQ(r.pages[0].objects[0].x, 36);  // relative to (0, 0)
+  EXPECT_NE(r.integrity_note.find("No IDML file was written: this document's page records did "
+                                  "not give a page size, which an IDML needs."),
+            std::string::npos);
+  EXPECT_NE(r.limitations[6].find("; 0 image(s) were extracted"), std::string::npos);
+}
+
+TEST(LayoutPath, EmptyStoriesStillCountTheirSeparators) {
+  TempFolder tmp;
+  LayoutDocument doc = sample_document();
+  doc.stories = {RecoveredStory{{}, 1}, RecoveredStory{{}, 2}};
+  const FileReport r = recover_layout(tmp / "e.qxd", tmp / "out", {}, false, doc);
+  EXPECT_EQ(r.stories_recovered, 2u);
+  EXPECT_EQ(r.characters_recovered, 2u);
+  EXPECT_EQ(tvtest::read_file(r.outputs.at(0)), "\n\n");
+  EXPECT_NE(r.integrity_note.find("2 text stories (2 characters)"), std::string::npos);
+}
+
+TEST(LayoutPath, DamagedDocumentFallsBackToTheScanForItsText) {
+  tvtest::ScanDocModel model;
+  model.stories = {"The first story has more than twenty letters.",
+                   "A second story, also long enough to count."};
+  const auto file = tvtest::scan_document(model).bytes;
+  TempFolder tmp;
+  LayoutDocument doc = sample_document();
+  doc.stories.clear();
+  doc.notes = {"Page records ended early: 1 of 3 page(s) were recovered."};
+  const FileReport r = recover_layout(tmp / "s.qxd", tmp / "out", file, false, doc);
+  EXPECT_EQ(r.stories_recovered, 2u);
+  EXPECT_EQ(tvtest::read_file(r.outputs.at(0)), model.stories[0] + "\n\n" + model.stories[1]);
+  ASSERT_EQ(r.limitations.size(), 10u);
+  EXPECT_EQ(r.limitations[8],
+            "The page records were damaged, so this text was recovered by a conservative scan; "
+            "which box it belonged to could not be determined.");
+  EXPECT_EQ(r.limitations[9], doc.notes[0]);
+}
+
+// In a child process: a size limit lets the text and RTF through and stops
+// the picture, so the IDML must not follow.
+int export_with_failing_picture(const fs::path& folder) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{20000, 20000};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const FileReport r =
+      recover_layout(folder / "p.qxd", folder / "out", {}, false, sample_document(40000));
+  bool ok = r.status == FileStatus::io_error && r.outputs.size() == 2 &&
+            r.outputs[1].extension() == ".rtf" && r.pages_recovered == 0 && r.pages.empty() &&
+            r.integrity_note.rfind("Sorry — I read your document fine, but I couldn't save the "
+                                   "recovered files to disk (",
+                                   0) == 0;
+  for (const auto& name : tvtest::names_in(folder / "out" / "p")) {
+    if (name.ends_with(".idml")) ok = false;
+  }
+  if (!ok) std::cerr << r.integrity_note << "\n";
+  return ok ? 0 : 1;
+}
+
+TEST(LayoutPathDeathTest, FailedPictureStopsTheIdml) {
+  TempFolder tmp;
+  EXPECT_EXIT(std::_Exit(export_with_failing_picture(tmp.path())), ::testing::ExitedWithCode(0),
+              "");
+}
+
+}  // namespace
+}  // namespace tarnvale

@@ -1,0 +1,21 @@
+#ifndef TARNVALE_TESTS_SUPPORT_SAMPLE_DOC_V4_H_
+#define TARNVALE_TESTS_SUPPORT_SAMPLE_DOC_V4_H_
+
+// A 4.x document with a bit of everything, as a model: two master pages and
+// three body pages; a story threaded through three frames on two pages and
+// stories on a master page, a text path and the last page; every object
+// layout (lines, bezier lines, text paths, boxes of each shape, bezier boxes,
+// groups, picture boxes with and without data); rotated items, items without
+// colour; character and paragraph formats. Mac documents carry PICT
+// pictures, Windows documents bitmaps and metafiles; each has one picture of
+// a kind no reader recognises.
+
+#include "support/doc_v4.h"
+
+namespace tvtest {
+
+DocModelV4 sample_doc_v4(bool big_endian);
+
+}  // namespace tvtest
+
+#endif  // TARNVALE_TESTS_SUPPORT_SAMPLE_DOC_V4_H_
