@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "support/bytes.h"
+#include "support/doc_v3.h"
+#include "support/doc_v4.h"
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
+#include "support/sample_doc_v4.h"
 #include "support/scan_files.h"
 #include "support/story_chain.h"
 #include "support/v5_files.h"
@@ -175,6 +178,114 @@ std::vector<Seed> synthetic_seeds() {
   };
 }
 
+tvtest::ObjectModelV3 object_v3(tvtest::KindV3 kind, std::uint8_t shape) {
+  tvtest::ObjectModelV3 m;
+  m.kind = kind;
+  m.shape = shape;
+  return m;
+}
+
+// A master page and two body pages with text boxes (one story threaded
+// through two of them), picture boxes, lines, a group and, in 3.3, empty
+// boxes and a polygon.
+tvtest::DocModelV3 doc_v3(std::uint16_t word, bool big_endian) {
+  using tvtest::KindV3;
+  tvtest::DocModelV3 d;
+  d.big_endian = big_endian;
+  d.version_word = word;
+  d.fonts = {{3, "Helvetica", "Helvetica"}, {-2, "Times", "Times-Roman"}};
+  d.colours = {{2, 0x8000, 0xFFFF, 0, "Brick"}, {40, 0, 0x8000, 0xFFFF, "Sea"}};
+  d.char_formats = {{3, 0x0001, 12, 1}, {65534, 0x0102, 9.5, 40}};
+  d.master_pages = 1;
+
+  tvtest::PageModelV3 master;
+  tvtest::ObjectModelV3 folio = object_v3(KindV3::kTextBox, tvtest::kShapeRectangle);
+  folio.story = 1;
+  master.objects.push_back(folio);
+
+  tvtest::PageModelV3 first;
+  first.boxes = {{0, 0, 792, 612}, {0, 612, 792, 1224}};
+  tvtest::ObjectModelV3 text = object_v3(KindV3::kTextBox, tvtest::kShapeRectangle);
+  text.story = 0;
+  text.columns = 2;
+  text.a = 1;
+  text.gradient = true;
+  text.rotation = 15.5;
+  first.objects.push_back(text);
+  tvtest::ObjectModelV3 picture = object_v3(KindV3::kPictureBox, tvtest::kShapeRectangle);
+  picture.picture = 0;
+  picture.q = 1;
+  first.objects.push_back(picture);
+  first.objects.push_back(object_v3(KindV3::kLine, tvtest::kShapeOrthogonalLine));
+  tvtest::ObjectModelV3 group = object_v3(KindV3::kGroup, tvtest::kShapeRectangle);
+  group.members = 2;
+  first.objects.push_back(group);
+
+  tvtest::PageModelV3 second;
+  tvtest::ObjectModelV3 continued = object_v3(KindV3::kTextBox, tvtest::kShapeRectangle);
+  continued.story = 0;
+  continued.text_offset = 12;
+  second.objects.push_back(continued);
+  if (word == 0x3F) {
+    second.objects.push_back(object_v3(KindV3::kEmptyBox, tvtest::kShapeOval));
+    tvtest::ObjectModelV3 polygon = object_v3(KindV3::kPictureBox, tvtest::kShapePolygon);
+    polygon.picture = 1;
+    second.objects.push_back(polygon);
+  }
+  d.pages = {master, first, second};
+
+  tvtest::StoryModel main_story;
+  main_story.v3 = true;
+  main_story.text = text_bytes("Hello world\rSecond paragraph & more {text}\t\xA5");
+  main_story.bytes_per_block = 20;
+  main_story.char_runs = {{0, 12}, {1, 11}, {7, 5}};
+  tvtest::StoryModel folio_story;
+  folio_story.v3 = true;
+  folio_story.text = text_bytes("Folio");
+  d.stories = {main_story, folio_story};
+  if (big_endian) {
+    d.pictures = {{tvtest::PictureKind::kPictV1, 300}, {tvtest::PictureKind::kPictV2, 600}};
+  } else {
+    d.pictures = {{tvtest::PictureKind::kWmf, 300}, {tvtest::PictureKind::kBmp, 600, 200}};
+  }
+  return d;
+}
+
+// Whole documents of every decoded version in both byte orders, and a few
+// cut short.
+std::vector<Seed> layout_seeds() {
+  std::vector<Seed> seeds;
+  for (const bool big_endian : {true, false}) {
+    const std::string order = big_endian ? "mm-" : "ii-";
+    ByteVec v4 = tvtest::write_doc_v4(tvtest::sample_doc_v4(big_endian)).file;
+    seeds.push_back({order + "v4-sample", v4});
+    v4.resize(v4.size() / 2);
+    seeds.push_back({order + "v4-sample-half", v4});
+    for (const auto& [name, word] :
+         {std::pair<const char*, std::uint16_t>{"v31", 0x3E}, {"v33", 0x3F}}) {
+      ByteVec v3 = tvtest::write_doc_v3(doc_v3(word, big_endian)).bytes;
+      seeds.push_back({order + name, v3});
+      v3.resize(v3.size() * 2 / 3);
+      seeds.push_back({order + name + "-cut", v3});
+    }
+  }
+  return seeds;
+}
+
+// Every road of the per-file analysis: the layout documents, the fallback
+// scan, version 5, the fixture, a newer version and a text probe.
+std::vector<Seed> process_file_seeds() {
+  std::vector<Seed> seeds = layout_seeds();
+  for (Seed& seed : scan_seeds()) seeds.push_back({"scan-" + seed.name, std::move(seed.bytes)});
+  for (Seed& seed : v5_seeds()) seeds.push_back({"v5-" + seed.name, std::move(seed.bytes)});
+  seeds.push_back({"fixture", synthetic_seeds().front().bytes});
+  tvtest::HeaderModel modern;
+  modern.version_word = 0x2045;
+  seeds.push_back({"mm-v8", tvtest::header_blocks(modern)});
+  seeds.push_back({"text-probe", text_bytes("Exported from a newer layout; version=7.1; done")});
+  return seeds;
+}
+
 Corpus all_seeds() {
   Corpus corpus;
   corpus["header"] = header_seeds();
@@ -182,6 +293,10 @@ Corpus all_seeds() {
   corpus["parse_document"] = scan_seeds();
   corpus["v5_recover"] = v5_seeds();
   corpus["synthetic"] = synthetic_seeds();
+  corpus["parse_layout"] = layout_seeds();
+  corpus["idml"] = layout_seeds();
+  corpus["rtf"] = layout_seeds();
+  corpus["process_file"] = process_file_seeds();
   return corpus;
 }
 
