@@ -18,7 +18,12 @@ std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::
       ImageLink link;
       link.item_id = item_id(p + 1, m);
       link.file_name = std::string(base) + "-img" + std::to_string(links.size() + 1);
-      if (object.picture->ext) link.file_name += "." + std::string(*object.picture->ext);
+      // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
+      // about a temporary "." + ext.
+      if (object.picture->ext) {
+        link.file_name += '.';
+        link.file_name += *object.picture->ext;
+      }
       link.bytes = *object.picture->bytes;
       links.push_back(std::move(link));
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "qxp/layout/picture.h"  // twice: the include guard holds
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
@@ -18,9 +20,11 @@ ByteVec slice(const ByteVec& s, std::size_t from, std::size_t to) {
                  s.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
+// Sized first and copied into: an insert behind 512 zeros makes g++ 12 at
+// -O3 warn falsely (-Warray-bounds).
 ByteVec pict_file(const ByteVec& s) {
-  ByteVec out(512, 0);
-  out.insert(out.end(), s.begin() + 4, s.end());
+  ByteVec out(512 + (s.size() - 4), 0);
+  std::copy(s.begin() + 4, s.end(), out.begin() + 512);
   return out;
 }
 
