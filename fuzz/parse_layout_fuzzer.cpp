@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(result->header.layout_ok);
-  tarnvale::fuzz::check_layout(*result);
+  tarnvale::fuzz::check_layout(*result, size);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "qxp/chain.h"
 
+#include <limits>
+
 #include "qxp/header.h"
 
 namespace tarnvale::qxp::chain {
@@ -18,6 +20,13 @@ std::int32_t read_i32(std::span<const std::uint8_t> file, std::size_t off, bool 
 
 std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
                                 bool big_endian) {
+  // A chain never gathers more than the file holds, so this limit is never met.
+  return *chain_within(file, start_block, big_endian, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<std::uint8_t>> chain_within(std::span<const std::uint8_t> file,
+                                                      std::uint32_t start_block, bool big_endian,
+                                                      std::size_t max_bytes) {
   std::vector<std::uint8_t> out;
   const std::size_t len = file.size();
   const std::uint64_t limit = len == 0 ? 0 : len / kBlockSize + 1;
@@ -53,6 +62,7 @@ std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_
     const std::size_t end = static_cast<std::size_t>((b - 1 + fresh) * kBlockSize);
     const std::size_t link_pos = end - 4;
     if (link_pos > payload_start) {
+      if (link_pos - payload_start > max_bytes - out.size()) return std::nullopt;
       out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(payload_start),
                  file.begin() + static_cast<std::ptrdiff_t>(link_pos));
     }

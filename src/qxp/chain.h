@@ -2,6 +2,7 @@
 #define TARNVALE_QXP_CHAIN_H_
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,12 @@ constexpr std::size_t kBlockSize = 256;
 // most once.
 std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
                                 bool big_endian);
+
+// The same, for callers that hold a byte budget: absent as soon as the joined
+// payload would pass `max_bytes`, so that gathering costs at most that much.
+std::optional<std::vector<std::uint8_t>> chain_within(std::span<const std::uint8_t> file,
+                                                      std::uint32_t start_block, bool big_endian,
+                                                      std::size_t max_bytes);
 
 }  // namespace tarnvale::qxp::chain
 

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
 #include "qxp/chain.h"
 #include "qxp/deob.h"
 #include "qxp/layout/colours.h"
+#include "qxp/layout/contents.h"
 #include "qxp/layout/cursor.h"
 #include "qxp/layout/object_record_v4.h"
 #include "qxp/layout/page_settings.h"
-#include "qxp/layout/picture.h"
 #include "qxp/layout/setup_v4.h"
-#include "qxp/layout/story.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -38,14 +38,14 @@ std::string n(std::size_t v) { return std::to_string(v); }
 struct PageWalk {
   std::vector<PageGeom> pages;
   std::vector<std::uint32_t> story_ids;  // distinct, in order of first sighting
+  std::unordered_set<std::uint32_t> seen_stories;
 };
 
 void note_story(PageWalk& walk, const ObjectGeom& o) {
   if (!o.story || o.text_offset != 0) return;
-  if (std::find(walk.story_ids.begin(), walk.story_ids.end(), *o.story) != walk.story_ids.end()) {
-    return;
-  }
-  walk.story_ids.push_back(*o.story);
+  // A set, not a search of the list: a page can hold a hundred thousand
+  // frames, and up to 65,535 distinct stories.
+  if (walk.seen_stories.insert(*o.story).second) walk.story_ids.push_back(*o.story);
 }
 
 // Walks the pages at the cursor; stops at the first damage with one note.
@@ -137,22 +137,9 @@ Result<LayoutDocument, HeaderError> parse_layout_v4(std::span<const std::uint8_t
   PageWalk walk =
       walk_pages(cur, page_count, master_count, deob::Deob4{header.seed, header.step}, doc.notes);
 
-  for (const std::uint32_t id : walk.story_ids) {
-    auto story = parse_story(file, id, header.big_endian, setup->char_formats, setup->para_formats,
-                             /*v3=*/false);
-    if (story) {
-      doc.stories.push_back(std::move(*story));
-    } else {
-      doc.notes.push_back("A text box references story " + n(id) +
-                          ", but that story's data could not be decoded.");
-    }
-  }
-
-  for (PageGeom& page : walk.pages) {
-    for (ObjectGeom& o : page.objects) {
-      if (o.picture_block) o.picture = sniff_picture(file, *o.picture_block, header.big_endian);
-    }
-  }
+  read_stories(file, header.big_endian, walk.story_ids,
+               {setup->char_formats, setup->para_formats, false}, doc.stories, doc.notes);
+  read_pictures(file, header.big_endian, walk.pages, doc.notes);
   doc.pages = std::move(walk.pages);
   return doc;
 }
