@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/bytes.h"
+#include "support/heavy_table_docs.h"
 #include "support/shared_chain_docs.h"
 
 namespace {
@@ -44,5 +45,13 @@ int main(int argc, char** argv) {
                tvtest::shared_picture_doc(model).bytes) &&
          ok;
   }
+  ok = write(folder / "many-fonts.qxd", tvtest::many_fonts_doc(true, 60000, 200000)) && ok;
+  ok = write(folder / "many-colours.qxd", tvtest::many_colours_doc(true, 60000, 100000)) && ok;
+  for (const std::size_t paragraphs : {10000u, 100000u, 1000000u}) {
+    ok = write(folder / ("many-paragraphs-" + std::to_string(paragraphs) + ".qxd"),
+               tvtest::many_paragraphs_doc(true, paragraphs).bytes) &&
+         ok;
+  }
+  ok = write(folder / "many-pictures.qxd", tvtest::many_pictures_doc(true, 38000)) && ok;
   return ok ? 0 : 1;
 }

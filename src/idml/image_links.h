@@ -26,9 +26,6 @@ struct ImageLink {
 std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::PageGeom*>& pages,
                                            std::string_view base);
 
-// The first link of this item, or nullptr.
-const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id);
-
 }  // namespace tarnvale::idml
 
 #endif  // TARNVALE_IDML_IMAGE_LINKS_H_

@@ -52,7 +52,7 @@ std::string transform(const ObjectGeom& object, double tx, double ty) {
 }
 
 std::string colour_attribute(const ObjectGeom& object, const SpreadContext& context) {
-  if (!object.colour || !has_colour(context.colours, *object.colour)) return "";
+  if (!object.colour || !context.lookups.has_colour(*object.colour)) return "";
   const char* name = object.kind == ObjectKind::Line ? " StrokeColor" : " FillColor";
   return std::string(name) + "=\"Color/u" + std::to_string(*object.colour) + "\"";
 }
@@ -106,7 +106,7 @@ std::string item_line(const std::string& id, const ObjectGeom& object, const Rec
              "\" /></TextFrame>";
     }
     case ObjectKind::PictureBox: {
-      const ImageLink* link = find_link(context.links, id);
+      const ImageLink* link = context.links.find(id);
       return "<Rectangle Self=\"" + id + "\" ContentType=\"GraphicType\"" + colour +
              item_transform + path + (link ? image_element(id, w, h, *link) : "") + "</Rectangle>";
     }
