@@ -38,6 +38,11 @@ int main(int argc, char** argv) {
                tvtest::shared_story_doc(model).bytes) &&
          ok;
   }
+  for (const std::size_t boxes : {1000u, 10000u, 50000u}) {
+    ok = write(folder / ("stories-in-record-stream-" + std::to_string(boxes) + ".qxd"),
+               tvtest::stories_in_record_stream_doc(true, boxes)) &&
+         ok;
+  }
   for (const std::size_t boxes : {10u, 100u, 1000u, 10000u}) {
     tvtest::SharedPictureModel model;
     model.boxes = boxes;

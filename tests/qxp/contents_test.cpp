@@ -82,6 +82,18 @@ TEST(ReadStories, OneStoryNamingMoreThanTheFileIsLeftOut) {
             0u);
 }
 
+TEST(ReadStories, IdsIntoTheRecordStreamCostOnePassAtMost) {
+  // Damaged ids naming blocks 3, 4, 5 ... of the record stream: each chain
+  // runs on to the end of the stream. The first takes nearly the whole file;
+  // then the rest are left out instead of reading the stream 300 times.
+  const ByteVec bytes = tvtest::stories_in_record_stream_doc(true, 300);
+  const auto doc = parse_layout(bytes);
+  ASSERT_TRUE(doc.ok());
+  EXPECT_LE(doc->stories.size(), 1u);
+  ASSERT_FALSE(doc->notes.empty());
+  EXPECT_EQ(doc->notes.back().rfind("299 of 300 stories were not read (from story 4 on)", 0), 0u);
+}
+
 TEST(ReadPictures, SharedChainStopsAtTheFileSizeWithOneNote) {
   for (const bool big : {true, false}) {
     SCOPED_TRACE(big ? "MM" : "II");

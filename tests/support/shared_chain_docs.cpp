@@ -102,6 +102,17 @@ SharedStoryDoc shared_story_doc(const SharedStoryModel& model) {
   return out;
 }
 
+ByteVec stories_in_record_stream_doc(bool big_endian, std::size_t boxes) {
+  const DocModelV3 doc = one_page(big_endian, boxes, [](std::size_t i) {
+    ObjectModelV3 o;
+    o.kind = KindV3::kTextBox;
+    o.shape = kShapeRectangle;
+    o.content_id = static_cast<std::uint16_t>(3 + i);
+    return o;
+  });
+  return write_doc_v3(doc).bytes;
+}
+
 SharedPictureDoc shared_picture_doc(const SharedPictureModel& model) {
   auto picture_box = [](std::uint16_t id) {
     ObjectModelV3 o;

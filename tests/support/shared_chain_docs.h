@@ -33,6 +33,11 @@ struct SharedStoryDoc {
 
 SharedStoryDoc shared_story_doc(const SharedStoryModel& model);
 
+// `boxes` text boxes on one page whose content ids name blocks of the
+// record stream itself (3, 4, 5 ...), as a damaged id table might: each
+// such "story" chain runs on through the rest of the record stream.
+ByteVec stories_in_record_stream_doc(bool big_endian, std::size_t boxes);
+
 // `boxes` picture boxes on one page, all naming one picture chain: a PICT
 // (Mac) or a bitmap (Windows) stream of `picture_bytes` bytes.
 struct SharedPictureModel {
