@@ -49,18 +49,18 @@ TEST(ResourceBounds, StoriesSharingOneRunAreLeftOutWithANote) {
 TEST(ResourceBounds, BoxesSharingOnePictureStopAtTheFileSize) {
   TempFolder tmp;
   tvtest::SharedPictureModel model;
-  model.boxes = 200;
+  model.boxes = 300;
   model.picture_bytes = 100 * 1024;
   const tvtest::SharedPictureDoc doc = tvtest::shared_picture_doc(model);
-  const std::size_t fit = doc.bytes.size() / doc.stream_payload;
+  const std::size_t fit = (2 * doc.bytes.size() + (1u << 20)) / doc.stream_payload;
   ASSERT_GT(fit, 0u);
   const FileReport r = analyze_bytes(tmp / "pics.qxd", tmp / "out", doc.bytes, false);
-  EXPECT_EQ(r.picture_boxes_recovered, 200u);
+  EXPECT_EQ(r.picture_boxes_recovered, 300u);
   EXPECT_EQ(r.linked_images_found, fit);
-  EXPECT_EQ(r.linked_images_missing, 200u - fit);
+  EXPECT_EQ(r.linked_images_missing, 300u - fit);
   EXPECT_TRUE(has_limitation_starting(
-      r, std::to_string(200 - fit) +
-             " of 200 pictures were not read (from the picture box on page 1 on)"));
+      r, std::to_string(300 - fit) +
+             " of 300 pictures were not read (from the picture box on page 1 on)"));
   // The pictures that were read are written, then the package.
   EXPECT_EQ(r.outputs.size(), fit + 1);
 }

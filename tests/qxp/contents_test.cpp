@@ -24,6 +24,9 @@ std::string letters(std::size_t n) {
   return out;
 }
 
+// What the stories, and separately the pictures, of a file may gather.
+std::size_t budget_of(const ByteVec& file) { return 2 * file.size() + (1u << 20); }
+
 std::size_t text_size(const RecoveredStory& story) {
   std::size_t n = 0;
   for (const StorySegment& segment : story.segments) n += segment.text.size();
@@ -34,8 +37,8 @@ TEST(ReadStories, SharedRunStopsAtTheFileSizeWithOneNote) {
   for (const bool big : {true, false}) {
     SCOPED_TRACE(big ? "MM" : "II");
     // 300 stories, each running on into one run whose text table names 200
-    // blocks of 256 letters: 51,200 text bytes a story, from a file of
-    // about 150 KB.
+    // blocks of 256 letters: 51,200 text bytes a story, 15 MB in all, from
+    // a file of about 150 KB.
     tvtest::SharedStoryModel model;
     model.big_endian = big;
     model.stories = 300;
@@ -43,7 +46,7 @@ TEST(ReadStories, SharedRunStopsAtTheFileSizeWithOneNote) {
     const tvtest::SharedStoryDoc w = tvtest::shared_story_doc(model);
     ASSERT_EQ(w.text_per_story, 200u * 256u);
     const std::size_t cost = w.stream_payload + w.text_per_story;
-    const std::size_t fit = w.bytes.size() / cost;
+    const std::size_t fit = budget_of(w.bytes) / cost;
     ASSERT_GT(fit, 0u);
     ASSERT_LT(fit, model.stories);
 
@@ -66,8 +69,8 @@ TEST(ReadStories, SharedRunStopsAtTheFileSizeWithOneNote) {
 }
 
 TEST(ReadStories, OneStoryNamingMoreThanTheFileIsLeftOut) {
-  // The shape at full size: 65,536 entries of 256 bytes, 16 MiB of
-  // text a story, from a file of under a megabyte.
+  // At full size: 65,536 entries of 256 bytes, 16 MiB of text a story,
+  // from a file of under a megabyte.
   tvtest::SharedStoryModel model;
   model.stories = 1000;
   const tvtest::SharedStoryDoc w = tvtest::shared_story_doc(model);
@@ -84,14 +87,25 @@ TEST(ReadStories, OneStoryNamingMoreThanTheFileIsLeftOut) {
 
 TEST(ReadStories, IdsIntoTheRecordStreamCostOnePassAtMost) {
   // Damaged ids naming blocks 3, 4, 5 ... of the record stream: each chain
-  // runs on to the end of the stream. The first takes nearly the whole file;
-  // then the rest are left out instead of reading the stream 300 times.
-  const ByteVec bytes = tvtest::stories_in_record_stream_doc(true, 300);
+  // runs on to the end of the stream, so reading them all would read the
+  // stream 1,000 times (about 70 MB from a 140 KB file). The reading stops
+  // within its budget instead.
+  const ByteVec bytes = tvtest::stories_in_record_stream_doc(true, 1000);
   const auto doc = parse_layout(bytes);
   ASSERT_TRUE(doc.ok());
-  EXPECT_LE(doc->stories.size(), 1u);
-  ASSERT_FALSE(doc->notes.empty());
-  EXPECT_EQ(doc->notes.back().rfind("299 of 300 stories were not read (from story 4 on)", 0), 0u);
+  const std::size_t tried = doc->stories.size() + doc->notes.size() - 1;
+  ASSERT_LT(tried, 1000u);
+  // Block 3 + k starts a chain of the stream's last (blocks - k) blocks.
+  const std::size_t blocks = (bytes.size() - 512) / 256;
+  std::size_t gathered = 0;
+  for (std::size_t k = 0; k < tried; ++k) gathered += (blocks - k) * 252;
+  EXPECT_LE(gathered, budget_of(bytes));
+  EXPECT_GT(gathered + (blocks - tried) * 252, budget_of(bytes));
+  EXPECT_EQ(doc->notes.back().rfind(std::to_string(1000 - tried) +
+                                        " of 1000 stories were not read (from story " +
+                                        std::to_string(3 + tried) + " on)",
+                                    0),
+            0u);
 }
 
 TEST(ReadPictures, SharedChainStopsAtTheFileSizeWithOneNote) {
@@ -103,7 +117,7 @@ TEST(ReadPictures, SharedChainStopsAtTheFileSizeWithOneNote) {
     model.boxes = 40;
     model.picture_bytes = 64 * 1024;
     const tvtest::SharedPictureDoc w = tvtest::shared_picture_doc(model);
-    const std::size_t fit = w.bytes.size() / w.stream_payload;
+    const std::size_t fit = budget_of(w.bytes) / w.stream_payload;
     ASSERT_GT(fit, 0u);
     ASSERT_LT(fit, model.boxes);
 

@@ -14,7 +14,7 @@ std::string n(std::size_t v) { return std::to_string(v); }
 // What a reading may still gather, in bytes.
 class Budget {
  public:
-  explicit Budget(std::size_t bytes) : left_(bytes) {}
+  explicit Budget(std::size_t file_size) : left_(2 * file_size + (std::size_t{1} << 20)) {}
   std::size_t left() const { return left_; }
   bool fits(std::size_t bytes) const { return bytes <= left_; }
   void spend(std::size_t bytes) { left_ -= bytes; }

@@ -11,8 +11,9 @@
 // pictures. Chains that share blocks can name far more: thousands of stories
 // running through one long run whose text table names 16 MiB each, or every
 // picture box naming one large picture. So each of the two readings gets a
-// budget of the file's size; the first story or picture that would pass it
-// ends that reading, and one note says what was left out.
+// budget of twice the file's size and 1 MiB more (room for a damaged id or
+// two that lead into a long chain); the first story or picture that would
+// pass it ends that reading, and one note says what was left out.
 
 #include <cstdint>
 #include <span>
