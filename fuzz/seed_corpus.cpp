@@ -14,10 +14,12 @@
 #include "support/bytes.h"
 #include "support/doc_v3.h"
 #include "support/doc_v4.h"
+#include "support/heavy_table_docs.h"
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
 #include "support/sample_doc_v4.h"
 #include "support/scan_files.h"
+#include "support/shared_chain_docs.h"
 #include "support/story_chain.h"
 #include "support/v5_files.h"
 
@@ -269,6 +271,18 @@ std::vector<Seed> layout_seeds() {
       seeds.push_back({order + name + "-cut", v3});
     }
   }
+  // Small documents of the shapes the resource bounds stop.
+  tvtest::SharedStoryModel stories;
+  stories.stories = 40;
+  stories.entries = 400;
+  seeds.push_back({"mm-shared-stories", tvtest::shared_story_doc(stories).bytes});
+  tvtest::SharedPictureModel pictures;
+  pictures.big_endian = false;
+  pictures.boxes = 40;
+  pictures.picture_bytes = 40000;
+  seeds.push_back({"ii-shared-pictures", tvtest::shared_picture_doc(pictures).bytes});
+  seeds.push_back({"mm-stories-in-record-stream", tvtest::stories_in_record_stream_doc(true, 250)});
+  seeds.push_back({"mm-many-paragraphs", tvtest::many_paragraphs_doc(true, 3000).bytes});
   return seeds;
 }
 
