@@ -126,13 +126,12 @@ FileReport recover_fallback(const std::filesystem::path& input,
     r.status = FileStatus::recovered;
     r.stories_recovered = stories;
     r.characters_recovered = count_chars(joined);
-    r.integrity_note = "Recovered " + std::to_string(stories) + " text " +
-                       (stories == 1 ? "story" : "stories") + " (" +
-                       std::to_string(r.characters_recovered) +
-                       " characters) from your QuarkXPress " + label + " document, plus " +
-                       std::to_string(document.fonts.size()) + " font name(s) and " +
-                       std::to_string(document.colours.size()) + " colour swatch(es). " +
-                       std::string(kOriginalUnchanged);
+    r.integrity_note =
+        "Recovered " + std::to_string(stories) + " text " + (stories == 1 ? "story" : "stories") +
+        " (" + std::to_string(r.characters_recovered) + " characters) from your QuarkXPress " +
+        label + " document, plus " + std::to_string(document.fonts.size()) + " font name(s) and " +
+        std::to_string(document.colours.size()) + " colour swatch(es). " +
+        std::string(kOriginalUnchanged);
   } else {
     r.status = FileStatus::recovered_empty;
     r.integrity_note = "Good news — I could open this QuarkXPress " + label +
@@ -185,8 +184,8 @@ FileReport analyze_bytes(const std::filesystem::path& input,
   return probe_version_text(input, bytes);
 }
 
-FileReport process_file(const std::filesystem::path& input,
-                        const std::filesystem::path& export_dir, bool preview) {
+FileReport process_file(const std::filesystem::path& input, const std::filesystem::path& export_dir,
+                        bool preview) {
   std::vector<std::uint8_t> bytes;
   {
     errno = 0;

@@ -23,6 +23,9 @@ struct Utf8Char {
 // Reads the character at `pos`; the caller guarantees pos < text.size().
 Utf8Char utf8_char_at(std::string_view text, std::size_t pos);
 
+// Appends the UTF-8 form of `c` (at most U+10FFFF).
+void append_utf8(std::string& out, char32_t c);
+
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view bytes);
 

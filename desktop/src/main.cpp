@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "desktop_app.h"
 #include "headless.h"
 
 namespace tarnvale_gui {
 
 [[noreturn]] void main(std::vector<std::string> args) {
   if (has_headless_switch(args)) std::exit(run_headless(args, std::cerr));
-  std::cerr << "tarnvale-gui: the desktop window is not part of this build; run it with "
-            << kHeadlessSwitch << ".\n";
-  std::exit(2);
+  std::exit(run_desktop(args));
 }
 
 }  // namespace tarnvale_gui

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "utf8/utf8.h"
+#include "utf8_text.h"
 
 namespace tarnvale::idml {
 
@@ -26,8 +26,8 @@ std::string esc(std::string_view text) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const utf8::Decoded d = utf8::decode_at(text, pos);
-    const char32_t cp = d.code_point;
+    const Utf8Char d = utf8_char_at(text, pos);
+    const char32_t cp = d.scalar;
     switch (cp) {
       case '&':
         out += "&amp;";
@@ -52,7 +52,7 @@ std::string esc(std::string_view text) {
         if (d.valid) {
           out.append(text.substr(pos, d.length));
         } else {
-          utf8::append(out, utf8::kReplacement);
+          append_utf8(out, U'\uFFFD');
         }
     }
     pos += d.length;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "utf8/utf8.h"
+#include "utf8_text.h"
 
 namespace tarnvale::rtf {
 namespace {
@@ -28,9 +28,9 @@ void append_unicode_unit(std::string& out, std::uint32_t unit) {
 void append_body_text(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const utf8::Decoded d = utf8::decode_at(text, pos);
+    const Utf8Char d = utf8_char_at(text, pos);
     pos += d.length;
-    const char32_t cp = d.code_point;
+    const char32_t cp = d.scalar;
     switch (cp) {
       case '\t':
         out += "\\tab ";

@@ -32,8 +32,8 @@ TEST(AnalyzeBytes, DispatchesEachKindOfInput) {
     std::optional<std::string> version;
   };
   const Case cases[] = {
-      {"17 bytes of fixture magic", text_bytes("TVK-SYNTHETIC-QXD"), FileStatus::hostile_or_malformed,
-       std::nullopt},
+      {"17 bytes of fixture magic", text_bytes("TVK-SYNTHETIC-QXD"),
+       FileStatus::hostile_or_malformed, std::nullopt},
       {"version token ended by a semicolon", text_bytes("hello version=7.1; more"),
        FileStatus::unsupported_version, "7.1"},
       {"empty token, then QXD_VERSION", text_bytes("version= QXD_VERSION=3.2 x"),
@@ -44,17 +44,16 @@ TEST(AnalyzeBytes, DispatchesEachKindOfInput) {
        FileStatus::not_quarkxpress, std::nullopt},
       {"token ended by a no-break space", text_bytes("some text version=5\u00A0yy"),
        FileStatus::unsupported_version, "5"},
-      {"arbitrary bytes", ByteVec{0xFF, 0xFE, 0x00, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86,
-                                  0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F},
+      {"arbitrary bytes",
+       ByteVec{0xFF, 0xFE, 0x00, 0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A,
+               0x8B, 0x8C, 0x8D, 0x8E, 0x8F},
        FileStatus::not_quarkxpress, std::nullopt},
-      {"QuarkXPress 8", header_only(true, 0x2045), FileStatus::identified_not_yet_recoverable,
-       "8"},
+      {"QuarkXPress 8", header_only(true, 0x2045), FileStatus::identified_not_yet_recoverable, "8"},
       {"QuarkXPress 6.1, Windows", header_only(false, 0x43),
        FileStatus::identified_not_yet_recoverable, "6"},
       {"version word outside the table", header_only(true, 0x40), FileStatus::unsupported_version,
        "unknown"},
-      {"a version 5 file", tvtest::v5_file({}), FileStatus::identified_v5_stream_obfuscated,
-       "5.0"},
+      {"a version 5 file", tvtest::v5_file({}), FileStatus::identified_v5_stream_obfuscated, "5.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,8 +68,8 @@ TEST(AnalyzeBytes, DispatchesEachKindOfInput) {
 
 TEST(AnalyzeBytes, NotQuarkXPressReport) {
   tvtest::TempFolder tmp;
-  const FileReport r = analyze_bytes(tmp / "a.qxd", tmp / "out", text_bytes("just some text here"),
-                                     false);
+  const FileReport r =
+      analyze_bytes(tmp / "a.qxd", tmp / "out", text_bytes("just some text here"), false);
   EXPECT_EQ(r.status, FileStatus::not_quarkxpress);
   EXPECT_EQ(r.integrity_note, "No supported QuarkXPress v3.1-v4.1 signature was identified.");
   EXPECT_EQ(r.limitations,

@@ -72,7 +72,8 @@ LayoutDocument sample_document(std::size_t picture_bytes = 40) {
   doc.pages = {master, one, two};
   RecoveredStory story;
   story.story_id = 12;
-  story.segments = {{"Caf\u00E9 ", std::nullopt, std::nullopt}, {"au lait", std::nullopt, std::nullopt}};
+  story.segments = {{"Caf\u00E9 ", std::nullopt, std::nullopt},
+                    {"au lait", std::nullopt, std::nullopt}};
   doc.stories = {story};
   return doc;
 }
@@ -221,9 +222,10 @@ int export_with_failing_picture(const fs::path& folder) {
       recover_layout(folder / "p.qxd", folder / "out", {}, false, sample_document(40000));
   bool ok = r.status == FileStatus::io_error && r.outputs.size() == 2 &&
             r.outputs[1].extension() == ".rtf" && r.pages_recovered == 0 && r.pages.empty() &&
-            r.integrity_note.rfind("Sorry — I read your document fine, but I couldn't save the "
-                                   "recovered files to disk (",
-                                   0) == 0;
+            r.integrity_note.rfind(
+                "Sorry — I read your document fine, but I couldn't save the "
+                "recovered files to disk (",
+                0) == 0;
   for (const auto& name : tvtest::names_in(folder / "out" / "p")) {
     if (name.ends_with(".idml")) ok = false;
   }

@@ -136,7 +136,11 @@ TEST(WriteWithoutClobbering, FoldersAndLinksAreNeverReplaced) {
 TEST(WriteWithoutClobbering, ProcessIdAfterNineHundredNinetyNine) {
   TempFolder tmp;
   write_file(tmp / "x.txt", "1");
-  for (int n = 2; n <= 999; ++n) write_file(tmp / ("x (" + std::to_string(n) + ").txt"), "n");
+  // In a container the process id may itself be below 1000; its numbered
+  // name stays free so the expected name is the same either way.
+  for (int n = 2; n <= 999; ++n) {
+    if (std::to_string(n) != kPid) write_file(tmp / ("x (" + std::to_string(n) + ").txt"), "n");
+  }
   auto written = write_without_clobbering(tmp / "x.txt", std::string_view("new"));
   ASSERT_TRUE(written.ok()) << written.error().message();
   EXPECT_EQ(*written, tmp / ("x (" + kPid + ").txt"));

@@ -105,6 +105,39 @@ TEST(ParseLayoutV4, PagesWithoutObjectsStillStepTheStream) {
   }
 }
 
+TEST(ParseLayoutV4, StoriesAreReadFromTheirFirstFrames) {
+  // Page 1 shows story 0 from its middle before story 1 starts; story 0
+  // starts on page 2. Story 2 is only ever continued, and its data is
+  // damaged: it is not read, so it raises no note either.
+  DocModelV4 m;
+  m.big_endian = false;
+  m.seed = 0x0F0F;
+  m.step = 0x0101;
+  m.setup.char_formats = {{1, 0, 10, 1}};
+  m.stories = {{{{"Zero", 0, 0}}}, {{{"One", 0, 0}}}, {{{"Two", 0, 0}}, 256, true}};
+  tvtest::ObjectModelV4 frame;
+  frame.content_type = tvtest::kText;
+  auto at = [&](std::uint32_t offset) {
+    tvtest::ObjectModelV4 f = frame;
+    f.text_offset = offset;
+    return f;
+  };
+  tvtest::DocPageV4 one;
+  one.head.boxes = {{0, 0, 10, 10}};
+  one.objects = {{at(40), 0, {}}, {at(0), 1, {}}, {at(9), 2, {}}};
+  tvtest::DocPageV4 two = one;
+  two.objects = {{at(0), 0, {}}, {at(0), 1, {}}, {at(3), 2, {}}};
+  m.pages = {one, two};
+  const WrittenDocV4 w = tvtest::write_doc_v4(m);
+  const auto got = read(w.file);
+  ASSERT_TRUE(got.ok());
+  ASSERT_EQ(got->stories.size(), 2u);
+  EXPECT_EQ(got->stories[0].story_id, w.story_ids[1]);
+  EXPECT_EQ(got->stories[1].story_id, w.story_ids[0]);
+  EXPECT_TRUE(got->notes.empty());
+  expect_document(*got, expect_v4::document(m, w));
+}
+
 TEST(ParseLayoutV4, PageCountFromTheHeader) {
   // W = 5, seed 6, two master pages: (5 XOR 6 XOR 3) + 2 = 2 pages, both
   // master pages.
@@ -293,13 +326,12 @@ TEST(ParseLayoutV4, DamageEndsTheWalkWithOneNote) {
 TEST(ParseLayoutV4, EveryStreamLengthKeepsWhatCameBefore) {
   for (bool big : {true, false}) {
     SCOPED_TRACE(big ? "Mac" : "Windows");
-    DocModelV4 m = tvtest::sample_doc_v4(big);
-    const WrittenDocV4 whole = tvtest::write_doc_v4(m);
+    const tvtest::DocWriterV4 writer(tvtest::sample_doc_v4(big));
+    const WrittenDocV4 whole = writer.write(std::nullopt);
     const auto full = read(whole.file);
     ASSERT_TRUE(full.ok());
     for (std::size_t len = 0; len <= whole.map.end; ++len) {
-      m.stream_cut = len;
-      const auto got = read(tvtest::write_doc_v4(m).file);
+      const auto got = read(writer.write(len).file);
       ASSERT_TRUE(got.ok());
       ASSERT_EQ(got->notes.size(), len == whole.map.end ? 0u : 1u) << "length " << len;
       if (len < whole.map.setup_end) {

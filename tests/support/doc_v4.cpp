@@ -75,62 +75,69 @@ ByteVec setup_records_v4(bool big_endian, const SetupModelV4& m) {
   return b.take();
 }
 
-WrittenDocV4 write_doc_v4(const DocModelV4& m) {
-  WrittenDocV4 out;
-  const bool big = m.big_endian;
+namespace {
+
+HeaderModel header_model(const DocModelV4& m) {
   HeaderModel h;
-  h.big_endian = big;
+  h.big_endian = m.big_endian;
   h.version_word = 0x41;
   h.seed = m.seed;
   h.step = m.step;
   h.master_pages = m.master_pages;
   h.body_pages = m.body_pages.value_or(static_cast<std::uint16_t>(
       m.pages.size() - std::min<std::size_t>(m.pages.size(), m.master_pages)));
-  QxpFile file(h);
-  file.block(kStreamBlock);  // the stream's first run; the rest follows the other chains
+  return h;
+}
+
+}  // namespace
+
+DocWriterV4::DocWriterV4(const DocModelV4& m) : big_endian_(m.big_endian), base_(header_model(m)) {
+  const bool big = m.big_endian;
+  base_.block(kStreamBlock);  // the stream's first run; the rest follows the other chains
 
   for (const StoryModelV4& s : m.stories) {
     if (s.damaged) {
       StoryStreamModel broken;
       broken.text_table_length = 0x00FFFFF0u;
-      out.story_ids.push_back(add_chain(file, story_stream(big, broken)));
+      story_ids_.push_back(add_chain(base_, story_stream(big, broken)));
     } else {
-      out.story_ids.push_back(add_story(file, story_chain_model(s)));
+      story_ids_.push_back(add_story(base_, story_chain_model(s)));
     }
   }
   for (const PictureModel& p : m.pictures) {
-    out.picture_blocks.push_back(add_chain(file, picture_stream(p)));
+    picture_blocks_.push_back(add_chain(base_, picture_stream(p)));
   }
 
-  // The stream without the bytes that make it fill its chain.
-  const ByteVec setup = setup_records_v4(big, m.setup);
-  Bytes pages(big);
+  Bytes stream(big);
+  stream.raw(setup_records_v4(big, m.setup));
+  map_.setup_end = stream.size();
   ScrambleV4 s(m.seed, m.step);
-  out.map.setup_end = setup.size();
   for (const DocPageV4& page : m.pages) {
     PageModelV4 pm;
     pm.head = page.head;
     pm.object_count = page.object_count;
     for (const DocObjectV4& o : page.objects) {
       ObjectModelV4 rec = o.record;
-      if (o.story) rec.content_id = static_cast<std::uint16_t>(out.story_ids.at(*o.story));
-      if (o.picture) rec.content_id = static_cast<std::uint16_t>(out.picture_blocks.at(*o.picture));
+      if (o.story) rec.content_id = static_cast<std::uint16_t>(story_ids_.at(*o.story));
+      if (o.picture) rec.content_id = static_cast<std::uint16_t>(picture_blocks_.at(*o.picture));
       pm.objects.push_back(rec);
     }
-    const std::size_t start = setup.size() + pages.size();
+    const std::size_t start = stream.size();
     std::vector<std::size_t> offsets;
-    const ByteVec bytes = page_record_v4(big, s, pm, &offsets);
-    out.map.page_start.push_back(start);
-    out.map.count_at.push_back(start + page_head(big, pm.head).size());
+    stream.raw(page_record_v4(big, s, pm, &offsets));
+    map_.page_start.push_back(start);
+    map_.count_at.push_back(start + page_head(big, pm.head).size());
     for (std::size_t& o : offsets) o += start;
-    out.map.object_start.push_back(offsets);
-    pages.raw(bytes);
+    map_.object_start.push_back(offsets);
   }
-  out.map.end = setup.size() + pages.size();
+  map_.end = stream.size();
+  stream_ = stream.take();
+}
 
+WrittenDocV4 DocWriterV4::write(std::optional<std::size_t> stream_cut) const {
   // Fill the chain exactly: block 3 holds 252 bytes, a multi-block run of c
-  // blocks 256 c - 6 more.
-  const std::size_t length = std::min(m.stream_cut.value_or(out.map.end), out.map.end);
+  // blocks 256 c - 6 more. The pad goes into the body of the first record.
+  const std::size_t length = std::min(stream_cut.value_or(map_.end), map_.end);
   std::size_t pad = 0;
   std::uint16_t run_blocks = 0;
   if (length <= kBlockSize - 4) {
@@ -140,17 +147,29 @@ WrittenDocV4 write_doc_v4(const DocModelV4& m) {
         static_cast<std::uint16_t>((length - (kBlockSize - 10) + kBlockSize - 1) / kBlockSize);
     pad = run_blocks * kBlockSize + (kBlockSize - 10) - length;
   }
-  SetupModelV4 padded = m.setup;
-  padded.lead_padding += pad;
-  ByteVec stream = setup_records_v4(big, padded);
-  stream.insert(stream.end(), pages.bytes().begin(), pages.bytes().end());
+  std::uint32_t first_length = 0;
+  for (unsigned i = 0; i < 4; ++i) {
+    first_length |= std::uint32_t{stream_[big_endian_ ? 3 - i : i]} << (8 * i);
+  }
+  Bytes fitted(big_endian_);
+  fitted.raw(stream_);
+  fitted.put_u32_at(0, first_length + static_cast<std::uint32_t>(pad));
+  ByteVec stream = fitted.take();
+  stream.insert(stream.begin() + 4, pad, 0x10);
   stream.resize(length + pad);
 
+  WrittenDocV4 out;
+  out.story_ids = story_ids_;
+  out.picture_blocks = picture_blocks_;
+  out.map = map_;
+  QxpFile file = base_;
   std::vector<Run> runs = {Run{kStreamBlock, 1, false}};
   if (run_blocks > 0) runs.push_back(Run{file.next_free_block(), run_blocks, true});
   file.write_chain(runs, stream);
   out.file = file.take();
   return out;
 }
+
+WrittenDocV4 write_doc_v4(const DocModelV4& m) { return DocWriterV4(m).write(m.stream_cut); }
 
 }  // namespace tvtest

@@ -14,6 +14,7 @@
 #include "support/format_records.h"
 #include "support/object_records_v4.h"
 #include "support/picture_chain.h"
+#include "support/qxp_file.h"
 #include "support/setup_records.h"
 
 namespace tvtest {
@@ -98,6 +99,26 @@ struct WrittenDocV4 {
   std::vector<std::uint32_t> story_ids;       // first block of each story's chain
   std::vector<std::uint32_t> picture_blocks;  // first block of each picture's chain
   StreamMapV4 map;
+};
+
+// Writes the chains of a model's stories and pictures once; the record
+// stream can then be written whole or cut to any length, as often as needed.
+class DocWriterV4 {
+ public:
+  explicit DocWriterV4(const DocModelV4& m);
+
+  const StreamMapV4& map() const { return map_; }
+  // The document with its record stream cut after `stream_cut` bytes (the
+  // whole stream when absent).
+  WrittenDocV4 write(std::optional<std::size_t> stream_cut) const;
+
+ private:
+  bool big_endian_;
+  QxpFile base_;  // the header and every chain but the record stream's
+  ByteVec stream_;
+  std::vector<std::uint32_t> story_ids_;
+  std::vector<std::uint32_t> picture_blocks_;
+  StreamMapV4 map_;
 };
 
 WrittenDocV4 write_doc_v4(const DocModelV4& m);

@@ -80,12 +80,14 @@ DocModelV4 sample_doc_v4(bool big_endian) {
     m.pictures = {{PictureKind::kPictV2, 504},
                   {PictureKind::kPictV1, 252},
                   {PictureKind::kOther, 252},
-                  {PictureKind::kPictV2, 252}};
+                  {PictureKind::kPictV2, 252},
+                  {PictureKind::kPictV1, 504}};
   } else {
     m.pictures = {{PictureKind::kBmp, 504, 120},
                   {PictureKind::kWmf, 252},
                   {PictureKind::kOther, 252},
-                  {PictureKind::kBmp, 252, 10}};
+                  {PictureKind::kBmp, 252, 10},
+                  {PictureKind::kWmf, 504}};
   }
 
   const Rect4 page = {0, 0, 792, 612};
@@ -100,6 +102,9 @@ DocModelV4 sample_doc_v4(bool big_endian) {
     rule.colour = 2;
     rule.rotation = 1.5;
     p.objects.push_back(placed(rule));
+    ObjectModelV4 logo = object(kPicture, kRoundedRectangle, {20, 500, 60, 590});
+    logo.picture_word = 5;
+    p.objects.push_back(with_picture(logo, 4));
     m.pages.push_back(p);
   }
   // Master B.

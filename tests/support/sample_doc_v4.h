@@ -1,12 +1,13 @@
 #ifndef TARNVALE_TESTS_SUPPORT_SAMPLE_DOC_V4_H_
 #define TARNVALE_TESTS_SUPPORT_SAMPLE_DOC_V4_H_
 
-// A 4.x document with a bit of everything, as a model: two master pages and
-// three body pages; a story threaded through three frames on two pages and
-// stories on a master page, a text path and the last page; every object
-// layout (lines, bezier lines, text paths, boxes of each shape, bezier boxes,
-// groups, picture boxes with and without data); rotated items, items without
-// colour; character and paragraph formats. Mac documents carry PICT
+// A 4.x document with a bit of everything, as a model: two master pages (the
+// first a spread of two page rectangles) and three body pages; a story
+// threaded through three frames on two pages, and stories on a master page,
+// on text paths and on the last page; every object layout (lines, bezier
+// lines, text paths, boxes of each shape, bezier boxes, groups, picture boxes
+// with and without data, on master and body pages); rotated items, items
+// without colour; character and paragraph formats. Mac documents carry PICT
 // pictures, Windows documents bitmaps and metafiles; each has one picture of
 // a kind no reader recognises.
 

@@ -144,7 +144,7 @@ bool read_picture_box(Cur& cur, Outline shape, const Common& c, ObjectGeom& o) {
 bool read_group(Cur& cur, ObjectGeom& o) {
   if (!(cur.skip(68) && rect(cur, o) && cur.skip(24))) return false;
   const auto members = cur.u16();
-  if (!members || cur.remaining() < 10 || *members > kMaxGroupMembersV4) return false;
+  if (!members || *members > kMaxGroupMembersV4) return false;
   return cur.skip(10) && cur.skip(4 * static_cast<std::size_t>(*members));
 }
 

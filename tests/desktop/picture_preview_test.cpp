@@ -1,0 +1,71 @@
+#include "desktop/picture_preview.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop/picture_preview.h"  // twice: the include guard holds
+
+namespace tarnvale_gui {
+namespace {
+
+TEST(FitIntoBox, LongSideBecomesTheEdge) {
+  struct Case {
+    PixelSize source;
+    std::uint32_t edge;
+    PixelSize expected;
+  };
+  const Case cases[] = {
+      {{100, 50}, 240, {240, 120}},                               // scaled up
+      {{1000, 3}, 240, {240, 1}},                                 // 0.72 rounds to 1
+      {{3, 1000}, 240, {1, 240}},    {{5000, 1}, 64, {64, 1}},    // 0.0128 kept at 1
+      {{480, 480}, 240, {240, 240}}, {{300, 100}, 64, {64, 21}},  // 21.33
+      {{128, 64}, 65, {65, 33}},  // exactly 32.5: a half rounds away from zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source.width) + "x" + std::to_string(c.source.height));
+    EXPECT_EQ(fit_into_box(c.source, c.edge), c.expected);
+  }
+}
+
+TEST(AreaAverage, EachOutputIsTheMeanOfTheAreaItCovers) {
+  // Three RGBA pixels in a row into two: the first output covers pixel 0 and
+  // half of pixel 1, the second the other half and pixel 2. Alpha is dropped,
+  // so the transparent middle pixel's colour still counts.
+  const std::uint8_t row[] = {0, 30, 255, 255, 90, 30, 0, 0, 180, 30, 255, 255};
+  std::uint8_t out[6] = {};
+  area_average_rgb(row, {3, 1}, sizeof row, 4, out, {2, 1}, sizeof out);
+  EXPECT_EQ(std::vector<int>(out, out + 6), (std::vector<int>{30, 30, 170, 150, 30, 170}));
+
+  // 2 x 2 RGB into one pixel; the source rows carry two bytes of padding.
+  const std::uint8_t square[] = {10, 0, 0, 20, 0, 0, 99, 99,  //
+                                 30, 0, 0, 41, 0, 0, 99, 99};
+  std::uint8_t one[3] = {};
+  area_average_rgb(square, {2, 2}, 8, 3, one, {1, 1}, 3);
+  EXPECT_EQ(one[0], 25);  // 25.25
+
+  // One pixel up to 2 x 2: every output covers the same source pixel.
+  const std::uint8_t dot[] = {7, 8, 9};
+  std::uint8_t grown[12] = {};
+  area_average_rgb(dot, {1, 1}, 3, 3, grown, {2, 2}, 6);
+  EXPECT_EQ(std::vector<int>(grown, grown + 12),
+            (std::vector<int>{7, 8, 9, 7, 8, 9, 7, 8, 9, 7, 8, 9}));
+}
+
+TEST(DecoderFor, ExtensionOnlyAndCaseBlind) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a.png", "png"},  {"a.JPG", "jpeg"},  {"a.Jpeg", "jpeg"},     {"a.gif", "gif"},
+      {"a.TIF", "tiff"}, {"a.tiff", "tiff"}, {"a.bmp", "bmp"},       {"a.webp", nullptr},
+      {"png", nullptr},  {".png", nullptr},  {"a.png.txt", nullptr}, {"a.ico", nullptr},
+  };
+  for (const auto& [name, decoder] : cases) {
+    SCOPED_TRACE(name);
+    const auto found = decoder_for(name);
+    if (decoder == nullptr) {
+      EXPECT_FALSE(found.has_value());
+    } else {
+      EXPECT_EQ(found, decoder);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tarnvale_gui

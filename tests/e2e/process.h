@@ -1,0 +1,35 @@
+#ifndef TARNVALE_TESTS_E2E_PROCESS_H_
+#define TARNVALE_TESTS_E2E_PROCESS_H_
+
+// Starting programs without a shell: the real tarnvale-gui, and the outside
+// tools the tests compare against.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvtest {
+
+struct ProcessResult {
+  // The exit code; 128 + the signal when a signal ended it; 127 when the
+  // program could not be started.
+  int code = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+struct ProcessOptions {
+  std::filesystem::path cwd;                     // empty: the test's own
+  std::optional<unsigned long> file_size_limit;  // bytes a file may grow to
+};
+
+// Runs `argv` (argv[0] looked up on the PATH) and waits for it.
+ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// Runs tarnvale-gui with `args`.
+ProcessResult run_gui(const std::vector<std::string>& args, const ProcessOptions& options = {});
+
+}  // namespace tvtest
+
+#endif  // TARNVALE_TESTS_E2E_PROCESS_H_

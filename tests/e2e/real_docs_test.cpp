@@ -1,0 +1,106 @@
+// A headless run over the real documents in the shared folder reports each
+// one as the table of that folder's README says.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_files.h"
+#include "e2e/process.h"
+#include "engine/temp_folder.h"
+
+namespace tvtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The limitations of a decoded document with no picture box, no rotated
+// item and no damage note.
+const std::vector<std::string> kPlainLayoutLimitations = {
+    "The source file was not modified \u2014 it was only ever read.",
+    "This build recovers page sizes, text/picture/line box geometry, box-to-story text flow, "
+    "fonts, and colour swatches from QuarkXPress v3.1-v4.1 documents (Mac- and Windows-authored), "
+    "exported as plain text, as a styled RTF file, and as an IDML package for Adobe InDesign.",
+    "Per-character bold/italic/size/colour runs and paragraph formatting (alignment, leading, "
+    "indents, spacing) are applied in the IDML and RTF where the document's format tables identify "
+    "them; anything not positively decoded is left out rather than guessed.",
+    "Rotated boxes are placed with a rotation item transform, and bezier shapes export their real "
+    "curve outline when it decodes cleanly (otherwise their bounding box, noted).",
+    "Multi-box stories are exported as threaded text frames so text reflows across the linked "
+    "boxes in InDesign.",
+    "The IDML output is structurally valid; opening it in InDesign is the final check and needs a "
+    "machine with InDesign.",
+};
+
+// One page with one text box, its story id left open.
+std::string one_text_box_page(const char* page, const char* box) {
+  return std::string("{ \"units\": \"points\", \"pages\": [{ ") + page +
+         ", \"objects\": [{ \"kind\": \"text box\", " + box + ", \"story\": N }] }] }";
+}
+
+TEST(RealDocs, ReportedAsTheirReadmeSays) {
+  const fs::path docs = fs::path(TARNVALE_SHARED_DIR) / "real-docs";
+  if (!fs::is_directory(docs)) {
+    GTEST_SKIP() << "real documents not found under " << docs;
+  }
+  TempFolder tmp;
+  const ProcessResult r =
+      run_gui({"--delvik-run", "--input", docs.string(), "--report", (tmp / "r.json").string(),
+               "--export-dir", (tmp / "out").string()});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+
+  std::map<std::string, ReportEntry> by_name;
+  for (const ReportEntry& entry : report_entries(read_file(tmp / "r.json"))) {
+    const std::string path = entry.at("input_path");
+    by_name[fs::path(path.substr(1, path.size() - 2)).filename().string()] = entry;
+  }
+
+  struct Case {
+    const char* file;
+    const char* status;
+    const char* version;
+    std::string geometry;  // for the decoded ones
+  };
+  const Case cases[] = {
+      {"Quark3.3-Singlepg.qxd", "recovered", "3.3",
+       one_text_box_page("\"width\": 612.00, \"height\": 792.00",
+                         "\"x\": 36.00, \"y\": 36.00, \"width\": 542.00, \"height\": 722.00")},
+      {"Quark4-SinglePage.qxd", "recovered", "4.0-4.1",
+       one_text_box_page("\"width\": 612.00, \"height\": 828.00",
+                         "\"x\": 0.00, \"y\": 0.00, \"width\": 614.00, \"height\": 830.00")},
+      {"Quark5-SinglePage.qxd", "identified_v5_stream_obfuscated", "5.0", ""},
+      {"Quark6.1-SinglePg.qxp", "identified_not_yet_recoverable", "6", ""},
+      {"Quark8-SinglePg.qxp", "identified_not_yet_recoverable", "8", ""},
+  };
+  EXPECT_EQ(by_name.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(by_name.count(c.file));
+    const ReportEntry& e = by_name.at(c.file);
+    EXPECT_EQ(e.at("status"), quoted(c.status));
+    EXPECT_EQ(e.at("version"), quoted(c.version));
+    if (c.geometry.empty()) {
+      EXPECT_EQ(e.at("outputs"), "[]");
+      continue;
+    }
+    EXPECT_EQ(e.at("pages_recovered"), "1");
+    EXPECT_EQ(e.at("text_boxes_recovered"), "1");
+    EXPECT_EQ(e.at("stories_recovered"), "1");
+    EXPECT_EQ(std::regex_replace(e.at("geometry"), std::regex("\"story\": [0-9]+"), "\"story\": N"),
+              c.geometry);
+    EXPECT_EQ(e.at("fonts_noted"), "[\"Helvetica\"]");
+    EXPECT_EQ(string_list(e.at("limitations")), kPlainLayoutLimitations) << "a damage note?";
+    const std::vector<std::string> outputs = string_list(e.at("outputs"));
+    ASSERT_FALSE(outputs.empty());
+    ASSERT_EQ(fs::path(outputs[0]).extension(), ".txt");
+    EXPECT_EQ(read_file(outputs[0]), "Testing");
+  }
+}
+
+}  // namespace
+}  // namespace tvtest
