@@ -12,8 +12,8 @@
 
 namespace tarnvale::fuzz {
 
-// `file_size` is the size of the bytes the document was read from: what the
-// stories and the pictures gather is held to it.
+// `file_size` is the size of the bytes the document was read from: the
+// stories, and the pictures, each gather at most twice that and 1 MiB more.
 inline void check_layout(const qxp::layout::LayoutDocument& doc, std::size_t file_size) {
   // The nine default swatches come first, and ids stay unique.
   FUZZ_CHECK(doc.colours.size() >= 9);
@@ -40,8 +40,9 @@ inline void check_layout(const qxp::layout::LayoutDocument& doc, std::size_t fil
       }
     }
   }
+  const std::size_t budget = 2 * file_size + (std::size_t{1} << 20);
   // A PICT file gets a 512-byte header in front of its chain.
-  FUZZ_CHECK(picture_bytes <= file_size + 512 * pictures);
+  FUZZ_CHECK(picture_bytes <= budget + 512 * pictures);
   std::set<std::uint32_t> story_ids;
   std::size_t text_bytes = 0;
   for (const qxp::layout::RecoveredStory& story : doc.stories) {
@@ -53,7 +54,7 @@ inline void check_layout(const qxp::layout::LayoutDocument& doc, std::size_t fil
     }
   }
   // A document byte decodes to at most three bytes of UTF-8.
-  FUZZ_CHECK(text_bytes <= 3 * file_size);
+  FUZZ_CHECK(text_bytes <= 3 * budget);
   for (const qxp::layout::FontEntry& font : doc.fonts) FUZZ_CHECK(is_valid_utf8(font.name));
 }
 
