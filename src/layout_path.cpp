@@ -124,9 +124,10 @@ PageSummary summarize_page(const PageGeom& page) {
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          const LayoutDocument& document) {
+                          LayoutDocument document, std::vector<std::uint8_t>* file_buffer) {
   const std::string base = export_base_name(input);
   const std::filesystem::path folder = unique_export_dir(export_dir, base);
+  const std::size_t file_size = bytes.size();
   const std::string label(
       qxp::QxpVersion::label(document.header.version.code, document.header.raw_version));
 
@@ -176,6 +177,11 @@ FileReport recover_layout(const std::filesystem::path& input,
   for (const auto& font : document.fonts) fonts.push_back(font.name);
   if (document.fonts.empty()) fonts = qxp::extract_fonts(bytes);
   std::vector<std::string> colours = qxp::extract_colours(bytes);
+  // Nothing below reads the file: let it go before the outputs are built.
+  if (file_buffer) {
+    bytes = {};
+    std::vector<std::uint8_t>().swap(*file_buffer);
+  }
 
   std::vector<std::filesystem::path> outputs;
   std::error_code ec;
@@ -205,9 +211,14 @@ FileReport recover_layout(const std::filesystem::path& input,
     }
   }
   if (counts.pages > 0) {
+    // The pictures move into the package rather than being copied: the
+    // document is ours and needs no picture bytes after this. A preview
+    // writes no package, so its archive is not kept.
     idml::IdmlLimits limits;
-    limits.story_bytes = kIdmlStoryFactor * bytes.size() + kIdmlStoryFloor;
-    if (auto package = idml::build_idml_package(document, base, limits)) {
+    limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
+    auto package = preview ? idml::preview_idml_package_taking_pictures(document, base, limits)
+                           : idml::build_idml_package_taking_pictures(document, base, limits);
+    if (package) {
       if (!package->stories_left_out.empty()) {
         idml_note = idml_left_out_note(package->stories_left_out, limits.story_bytes);
       }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "qxp/layout/model.h"
 #include "run_report.h"
@@ -16,10 +17,15 @@ namespace tarnvale {
 // Writes the document's outputs into a fresh folder under `export_dir` (only
 // the package's pictures in preview mode) and gives its report. A failed
 // folder creation or write becomes an `io_error` report; nothing is thrown.
+// The document is taken over: its pictures move into the files written.
+// When `file_buffer` is given it holds `bytes`; it is emptied once the
+// scans that read the whole file are done, so that the file and the
+// outputs built from it are not in memory at once.
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          const qxp::layout::LayoutDocument& document);
+                          qxp::layout::LayoutDocument document,
+                          std::vector<std::uint8_t>* file_buffer = nullptr);
 
 // The summary of one page as the report shows it: the page's size from its
 // first page box and every item with a bounding box, relative to the page.

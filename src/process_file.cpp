@@ -147,14 +147,18 @@ FileReport recover_fallback(const std::filesystem::path& input,
 
 FileReport analyze_bytes(const std::filesystem::path& input,
                          const std::filesystem::path& export_dir,
-                         std::span<const std::uint8_t> bytes, bool preview) {
+                         std::span<const std::uint8_t> bytes, bool preview,
+                         std::vector<std::uint8_t>* file_buffer) {
   if (bytes.size() < kShortestIdentifiable) {
     return malformed_report(input, "File is too short to identify as supported QuarkXPress data.");
   }
   if (is_synthetic_fixture(bytes)) return recover_synthetic(input, export_dir, bytes, preview);
 
   auto layout = qxp::layout::parse_layout(bytes);
-  if (layout) return recover_layout(input, export_dir, bytes, preview, layout.value());
+  if (layout) {
+    return recover_layout(input, export_dir, bytes, preview, std::move(layout).value(),
+                          file_buffer);
+  }
 
   const qxp::HeaderError error = layout.error();
   switch (error.kind) {
@@ -202,7 +206,7 @@ FileReport process_file(const std::filesystem::path& input, const std::filesyste
     bytes.resize(static_cast<std::size_t>(size));
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return failed();
   }
-  return analyze_bytes(input, export_dir, bytes, preview);
+  return analyze_bytes(input, export_dir, bytes, preview, &bytes);
 }
 
 }  // namespace tarnvale

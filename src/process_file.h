@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "run_report.h"
 
@@ -19,10 +20,13 @@ FileReport process_file(const std::filesystem::path& input, const std::filesyste
 
 // The decision for bytes already read: the fixture, the structured reader
 // with its layout path, the identified-only versions, the early-3.x fallback
-// scan, version 5, and a probe of the text for a version token.
+// scan, version 5, and a probe of the text for a version token. When
+// `file_buffer` is given it holds `bytes`, and the layout path empties it
+// as soon as it no longer reads the file (see recover_layout).
 FileReport analyze_bytes(const std::filesystem::path& input,
                          const std::filesystem::path& export_dir,
-                         std::span<const std::uint8_t> bytes, bool preview);
+                         std::span<const std::uint8_t> bytes, bool preview,
+                         std::vector<std::uint8_t>* file_buffer = nullptr);
 
 }  // namespace tarnvale
 

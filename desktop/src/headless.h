@@ -20,6 +20,11 @@ inline constexpr std::string_view kUsageLine =
 // Whether the switch stands anywhere in the arguments, as a whole argument.
 bool has_headless_switch(std::span<const std::string> args);
 
+// Sets the C library's allocator up for one engine run in this process
+// (nothing where there is no such setting): large buffers come from the
+// heap and freed ones are reused, instead of each being mapped afresh.
+void prepare_allocator_for_run();
+
 // Runs the engine with the arguments less every copy of the switch. Writes
 // the parser's error and the usage line, or the run's message, to `err`
 // (each on a line of its own) and gives the exit code.

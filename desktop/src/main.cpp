@@ -12,7 +12,10 @@
 namespace tarnvale_gui {
 
 [[noreturn]] void main(std::vector<std::string> args) {
-  if (has_headless_switch(args)) std::exit(run_headless(args, std::cerr));
+  if (has_headless_switch(args)) {
+    prepare_allocator_for_run();
+    std::exit(run_headless(args, std::cerr));
+  }
   std::exit(run_desktop(args));
 }
 

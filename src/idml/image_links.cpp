@@ -18,17 +18,26 @@ std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::
       ImageLink link;
       link.item_id = item_id(p + 1, m);
       link.file_name = std::string(base) + "-img" + std::to_string(links.size() + 1);
-      // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict)
-      // about a temporary "." + ext.
-      if (object.picture->ext) {
-        link.file_name += '.';
-        link.file_name += *object.picture->ext;
-      }
-      link.bytes = *object.picture->bytes;
+      if (object.picture->ext) link.file_name += "." + std::string(*object.picture->ext);
+      link.bytes = &*object.picture->bytes;
       links.push_back(std::move(link));
     }
   }
   return links;
+}
+
+const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id) {
+  for (const ImageLink& link : links) {
+    if (link.item_id == item_id) return &link;
+  }
+  return nullptr;
+}
+
+LinkIndex index_links(const std::vector<ImageLink>& links) {
+  LinkIndex index;
+  index.reserve(links.size());
+  for (const ImageLink& link : links) index.emplace(link.item_id, &link);
+  return index;
 }
 
 }  // namespace tarnvale::idml

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "qxp/layout/model.h"
@@ -17,7 +18,9 @@ namespace tarnvale::idml {
 struct ImageLink {
   std::string item_id;    // "sp{N}o{M}" of the picture box
   std::string file_name;  // "{base}-img{N}.{ext}"
-  std::vector<std::uint8_t> bytes;
+  // The picture's bytes inside the document, not a copy: pictures run to
+  // hundreds of megabytes, and the package copies or moves them only once.
+  const std::vector<std::uint8_t>* bytes = nullptr;
   friend bool operator==(const ImageLink&, const ImageLink&) = default;
 };
 
@@ -25,6 +28,15 @@ struct ImageLink {
 // not consulted: a picture box without one still yields its picture file.
 std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::PageGeom*>& pages,
                                            std::string_view base);
+
+// The first link of this item, or nullptr.
+const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id);
+
+// The links by item id (the first link of each item), so that every item of
+// a package with thousands of pictures finds its own at once. The index
+// points into `links`, which must outlive it unchanged.
+using LinkIndex = std::unordered_map<std::string_view, const ImageLink*>;
+LinkIndex index_links(const std::vector<ImageLink>& links);
 
 }  // namespace tarnvale::idml
 

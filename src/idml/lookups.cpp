@@ -15,13 +15,4 @@ const qxp::layout::FontEntry* DocumentLookups::font(std::uint16_t id) const {
   return it == fonts_.end() ? nullptr : it->second;
 }
 
-LinkIndex::LinkIndex(const std::vector<ImageLink>& links) {
-  for (const ImageLink& link : links) by_item_.emplace(link.item_id, &link);
-}
-
-const ImageLink* LinkIndex::find(std::string_view item_id) const {
-  const auto it = by_item_.find(item_id);
-  return it == by_item_.end() ? nullptr : it->second;
-}
-
 }  // namespace tarnvale::idml

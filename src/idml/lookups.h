@@ -3,15 +3,13 @@
 
 // Lookups that the parts of one package share, built once. Each is asked
 // once per item or per text run, and a document can hold tens of thousands
-// of fonts, colours, pictures and runs: walking a whole list per question
-// would cost the product of two such sizes.
+// of fonts, colours and runs: walking a whole list per question would cost
+// the product of two such sizes.
 
 #include <cstdint>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "idml/image_links.h"
 #include "qxp/layout/model.h"
 
 namespace tarnvale::idml {
@@ -28,16 +26,6 @@ class DocumentLookups {
  private:
   std::vector<bool> colour_ids_;  // one flag per 16-bit id
   std::unordered_map<std::uint16_t, const qxp::layout::FontEntry*> fonts_;
-};
-
-// The picture links by item id; the first link of an id wins.
-class LinkIndex {
- public:
-  explicit LinkIndex(const std::vector<ImageLink>& links);
-  const ImageLink* find(std::string_view item_id) const;
-
- private:
-  std::unordered_map<std::string_view, const ImageLink*> by_item_;
 };
 
 }  // namespace tarnvale::idml

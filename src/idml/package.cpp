@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "idml/image_links.h"
@@ -16,8 +17,65 @@
 
 namespace tarnvale::idml {
 
-std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
-                                              std::string_view base, const IdmlLimits& limits) {
+namespace {
+
+// A generous guess at the archive's size from what its parts hold (about
+// twice what documents give), so that the archive is laid out once instead
+// of being moved as it grows. A wrong guess costs nothing but address space
+// (pages never written take no memory) or a move.
+std::size_t archive_size_hint(const std::vector<const qxp::layout::PageGeom*>& pages,
+                              const std::vector<const qxp::layout::RecoveredStory*>& stories) {
+  constexpr std::size_t kFixedParts = 64 << 10;
+  constexpr std::size_t kPerPart = 1 << 10;
+  constexpr std::size_t kPerItem = 1 << 10;
+  constexpr std::size_t kPerPoint = 256;
+  constexpr std::size_t kPerSegment = 1 << 10;
+  constexpr std::size_t kPerParagraph = 512;
+  std::size_t hint = kFixedParts;
+  for (const qxp::layout::PageGeom* page : pages) {
+    hint += kPerPart + page->objects.size() * kPerItem;
+    for (const qxp::layout::ObjectGeom& object : page->objects) {
+      if (object.bezier) hint += object.bezier->size() * kPerPoint;
+    }
+  }
+  for (const qxp::layout::RecoveredStory* story : stories) {
+    hint += kPerPart;
+    for (const qxp::layout::StorySegment& segment : story->segments) {
+      const auto feeds =
+          static_cast<std::size_t>(std::count(segment.text.begin(), segment.text.end(), '\n'));
+      hint += kPerSegment + 2 * segment.text.size() + feeds * kPerParagraph;
+    }
+  }
+  return hint;
+}
+
+// Writes every part of the package into `sink`, a ZipWriter or a ZipSizer,
+// and gives the pictures the package links; nothing when there is no page
+// to lay out or the sink refuses a part.
+// The stories of `stories` that fit within `limit` bytes of story parts
+// together, in order; the ids of the first that does not fit and of all after
+// it go to `left_out`. The parts are sized without being built.
+std::vector<const qxp::layout::RecoveredStory*> stories_within(
+    std::vector<const qxp::layout::RecoveredStory*> stories, const DocumentLookups& lookups,
+    std::size_t limit, std::vector<std::uint32_t>& left_out) {
+  std::size_t used = 0;
+  for (std::size_t s = 0; s < stories.size(); ++s) {
+    const auto size = story_xml_size(*stories[s], lookups, limit - used);
+    if (!size) {
+      for (std::size_t k = s; k < stories.size(); ++k) left_out.push_back(stories[k]->story_id);
+      stories.resize(s);
+      break;
+    }
+    used += *size;
+  }
+  return stories;
+}
+
+template <class Sink>
+std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocument& document,
+                                                  std::string_view base, const IdmlLimits& limits,
+                                                  Sink& sink,
+                                                  std::vector<std::uint32_t>& left_out) {
   const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
 
   // The document size comes from the first page that has a box; without one
@@ -32,54 +90,92 @@ std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument&
 
   std::vector<ImageLink> links = collect_image_links(pages, base);
   const DocumentLookups lookups(document);
-
-  // The story parts are sized first, without being built, so that the
-  // stories that do not fit are known before any frame names its story.
-  std::vector<const qxp::layout::RecoveredStory*> stories = stories_to_write(document, pages);
-  std::vector<std::uint32_t> left_out;
-  std::size_t story_bytes = 0;
-  for (std::size_t s = 0; s < stories.size(); ++s) {
-    const auto size = story_xml_size(*stories[s], lookups, limits.story_bytes - story_bytes);
-    if (!size) {
-      for (std::size_t k = s; k < stories.size(); ++k) left_out.push_back(stories[k]->story_id);
-      stories.resize(s);
-      break;
-    }
-    story_bytes += *size;
-  }
+  // The stories that do not fit are known before any frame names its story.
+  const std::vector<const qxp::layout::RecoveredStory*> stories =
+      stories_within(stories_to_write(document, pages), lookups, limits.story_bytes, left_out);
   std::vector<std::uint32_t> story_ids;
   for (const qxp::layout::RecoveredStory* story : stories) story_ids.push_back(story->story_id);
   const std::set<std::uint32_t> written(story_ids.begin(), story_ids.end());
   const ThreadingTable threading = build_threading(pages, written);
-  const LinkIndex link_index(links);
-  const SpreadContext context{threading, link_index, lookups, written};
+  const LinkIndex link_index = index_links(links);
+  const SpreadContext context{threading, links, link_index, lookups, written};
 
-  zipw::ZipWriter zip;
-  bool complete = zip.add("mimetype", kMimetype);
-  complete = complete && zip.add("designmap.xml", design_map_xml(pages.size(), story_ids));
-  complete = complete && zip.add("Resources/Fonts.xml", fonts_xml(document.fonts));
-  complete = complete && zip.add("Resources/Graphic.xml", graphic_xml(document.colours));
-  complete = complete && zip.add("Resources/Styles.xml", styles_xml());
-  complete = complete && zip.add("Resources/Preferences.xml",
-                                 preferences_xml(page_width, page_height, pages.size()));
-  complete = complete && zip.add("XML/Tags.xml", tags_xml());
-  complete = complete && zip.add("XML/BackingStory.xml", backing_story_xml());
+  if constexpr (std::is_same_v<Sink, zipw::ZipWriter>) {
+    sink.reserve(archive_size_hint(pages, stories));
+  }
+  bool complete = sink.add("mimetype", kMimetype);
+  complete = complete && sink.add("designmap.xml", design_map_xml(pages.size(), story_ids));
+  complete = complete && sink.add("Resources/Fonts.xml", fonts_xml(document.fonts));
+  complete = complete && sink.add("Resources/Graphic.xml", graphic_xml(document.colours));
+  complete = complete && sink.add("Resources/Styles.xml", styles_xml());
+  complete = complete && sink.add("Resources/Preferences.xml",
+                                  preferences_xml(page_width, page_height, pages.size()));
+  complete = complete && sink.add("XML/Tags.xml", tags_xml());
+  complete = complete && sink.add("XML/BackingStory.xml", backing_story_xml());
   for (std::size_t p = 0; complete && p < pages.size(); ++p) {
-    complete = zip.add(spread_entry_name(p + 1), spread_xml(p + 1, *pages[p], context));
+    complete = sink.add(spread_entry_name(p + 1), spread_xml(p + 1, *pages[p], context));
   }
   for (std::size_t s = 0; complete && s < stories.size(); ++s) {
-    complete = zip.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], lookups));
+    complete = sink.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], lookups));
   }
   // A package that lacks a part would not open; better none at all.
   if (!complete) return std::nullopt;
+  return links;
+}
 
+// The package's images from its links: copies, or, with `take`, the bytes
+// themselves moved out of the document the links point into.
+std::vector<ExtractedImage> images_of(std::vector<ImageLink>& links, bool take) {
+  std::vector<ExtractedImage> images;
+  images.reserve(links.size());
+  for (ImageLink& link : links) {
+    if (take) {
+      // The caller owns the document and lets us change it.
+      auto& bytes = const_cast<std::vector<std::uint8_t>&>(*link.bytes);
+      images.push_back({std::move(link.file_name), std::move(bytes)});
+    } else {
+      images.push_back({std::move(link.file_name), *link.bytes});
+    }
+  }
+  return images;
+}
+
+std::optional<IdmlPackage> build(const qxp::layout::LayoutDocument& document, std::string_view base,
+                                 const IdmlLimits& limits, bool take) {
+  zipw::ZipWriter zip;
+  std::vector<std::uint32_t> left_out;
+  std::optional<std::vector<ImageLink>> links = write_parts(document, base, limits, zip, left_out);
+  if (!links) return std::nullopt;
   IdmlPackage package;
   package.bytes = std::move(zip).finish();
   package.stories_left_out = std::move(left_out);
-  package.images.reserve(links.size());
-  for (ImageLink& link : links) {
-    package.images.push_back({std::move(link.file_name), std::move(link.bytes)});
-  }
+  package.images = images_of(*links, take);
+  return package;
+}
+
+}  // namespace
+
+std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
+                                              std::string_view base, const IdmlLimits& limits) {
+  return build(document, base, limits, false);
+}
+
+std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                              std::string_view base,
+                                                              const IdmlLimits& limits) {
+  return build(document, base, limits, true);
+}
+
+std::optional<IdmlPackage> preview_idml_package_taking_pictures(
+    qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits) {
+  zipw::ZipSizer sizer;
+  std::vector<std::uint32_t> left_out;
+  std::optional<std::vector<ImageLink>> links =
+      write_parts(document, base, limits, sizer, left_out);
+  if (!links) return std::nullopt;
+  IdmlPackage package;
+  package.stories_left_out = std::move(left_out);
+  package.images = images_of(*links, true);
   return package;
 }
 

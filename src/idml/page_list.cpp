@@ -1,5 +1,7 @@
 #include "idml/page_list.h"
 
+#include <algorithm>
+
 namespace tarnvale::idml {
 
 std::vector<const qxp::layout::PageGeom*> non_master_pages(
@@ -16,5 +18,10 @@ std::string item_id(std::size_t page_number, std::size_t index) {
 }
 
 std::string story_self(std::uint32_t story_id) { return "st" + std::to_string(story_id); }
+
+bool has_colour(const std::vector<qxp::layout::SwatchColour>& colours, std::uint16_t id) {
+  return std::any_of(colours.begin(), colours.end(),
+                     [id](const qxp::layout::SwatchColour& c) { return c.id == id; });
+}
 
 }  // namespace tarnvale::idml

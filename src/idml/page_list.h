@@ -22,6 +22,9 @@ std::string item_id(std::size_t page_number, std::size_t index);
 // "st{S}".
 std::string story_self(std::uint32_t story_id);
 
+// True when `colours` holds a colour with this id.
+bool has_colour(const std::vector<qxp::layout::SwatchColour>& colours, std::uint16_t id);
+
 }  // namespace tarnvale::idml
 
 #endif  // TARNVALE_IDML_PAGE_LIST_H_

@@ -26,10 +26,21 @@ double left(const Rect& r) { return r[1]; }
 double bottom(const Rect& r) { return r[2]; }
 double right(const Rect& r) { return r[3]; }
 
+// Appended piece by piece: outlines hold thousands of points.
 void append_point(std::string& out, double ax, double ay, double lx, double ly, double rx,
                   double ry) {
-  out += "<PathPointType Anchor=\"" + n(ax) + " " + n(ay) + "\" LeftDirection=\"" + n(lx) + " " +
-         n(ly) + "\" RightDirection=\"" + n(rx) + " " + n(ry) + "\" />";
+  const auto pair = [&out](double x, double y) {
+    append_n(out, x);
+    out += ' ';
+    append_n(out, y);
+  };
+  out += "<PathPointType Anchor=\"";
+  pair(ax, ay);
+  out += "\" LeftDirection=\"";
+  pair(lx, ly);
+  out += "\" RightDirection=\"";
+  pair(rx, ry);
+  out += "\" />";
 }
 
 // A corner repeats its anchor in both directions.
@@ -106,7 +117,8 @@ std::string item_line(const std::string& id, const ObjectGeom& object, const Rec
              "\" /></TextFrame>";
     }
     case ObjectKind::PictureBox: {
-      const ImageLink* link = context.links.find(id);
+      const auto found = context.link_index.find(id);
+      const ImageLink* link = found == context.link_index.end() ? nullptr : found->second;
       return "<Rectangle Self=\"" + id + "\" ContentType=\"GraphicType\"" + colour +
              item_transform + path + (link ? image_element(id, w, h, *link) : "") + "</Rectangle>";
     }

@@ -28,7 +28,8 @@ struct PathPoint {
 // What a spread needs from the rest of the package.
 struct SpreadContext {
   const ThreadingTable& threading;
-  const LinkIndex& links;
+  const std::vector<ImageLink>& links;
+  const LinkIndex& link_index;     // of `links`
   const DocumentLookups& lookups;  // colours by id
   const std::set<std::uint32_t>& written_stories;
 };

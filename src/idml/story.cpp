@@ -104,6 +104,9 @@ class ByteCount {
   std::size_t size_ = 0;
 };
 
+void append_content(std::string& out, std::string_view piece) { append_esc(out, piece); }
+void append_content(ByteCount& out, std::string_view piece) { out += esc(piece); }
+
 // Writes the part into `out` (a string, or a ByteCount to size it); false,
 // with `out` left incomplete, as soon as it grows past `max_bytes`.
 template <class Out>
@@ -134,7 +137,11 @@ bool write_story(Out& out, const qxp::layout::RecoveredStory& story, const Docum
         paragraph_open_now = true;
       }
       out += character;
-      if (!piece.empty()) out += "<Content>" + esc(piece) + "</Content>\n";
+      if (!piece.empty()) {
+        out += "<Content>";
+        append_content(out, piece);
+        out += "</Content>\n";
+      }
       if (ends_paragraph) out += "<Br />\n";
       out += "</CharacterStyleRange>\n";
       if (!ends_paragraph) break;

@@ -8,24 +8,60 @@
 
 namespace tarnvale::idml {
 
-std::string n(double value) {
+void append_n(std::string& out, double value) {
   if (!std::isfinite(value)) value = 0;
   // 1.8e308 has 309 integer digits; sign, point and four decimals fit too.
-  std::array<char, 400> buf{};
+  std::array<char, 400> buf;
   const auto [end, ec] =
       std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, 4);
-  if (ec != std::errc()) return "0";
-  std::string out(buf.data(), end);
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  const char* last = end;  // past the digits kept
+  while (last[-1] == '0') --last;
+  if (last[-1] == '.') --last;
+  out.append(buf.data(), static_cast<std::size_t>(last - buf.data()));
+}
+
+std::string n(double value) {
+  std::string out;
+  append_n(out, value);
   return out;
 }
+
+namespace {
+
+// ASCII that is written as it stands: printable and not markup, or a tab.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = true;
+  for (const char c : {'&', '<', '>', '"', '\''}) plain[static_cast<std::size_t>(c)] = false;
+  plain['\t'] = true;
+  return plain;
+}();
+
+bool is_plain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
+
+}  // namespace
 
 std::string esc(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  append_esc(out, text);
+  return out;
+}
+
+void append_esc(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Most text is plain ASCII: copy each such stretch at once.
+    std::size_t plain_end = pos;
+    while (plain_end < text.size() && is_plain(text[plain_end])) ++plain_end;
+    out.append(text, pos, plain_end - pos);
+    pos = plain_end;
+    if (pos == text.size()) break;
+
     const Utf8Char d = utf8_char_at(text, pos);
     const char32_t cp = d.scalar;
     switch (cp) {
@@ -57,7 +93,6 @@ std::string esc(std::string_view text) {
     }
     pos += d.length;
   }
-  return out;
 }
 
 }  // namespace tarnvale::idml

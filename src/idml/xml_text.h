@@ -21,12 +21,16 @@ inline constexpr std::string_view kPackagingNs =
 // 0.3333, -396. Never exponent form. A negative value keeps its "-" even when
 // it rounds to zero ("-0"); NaN and infinities are written as 0.
 std::string n(double value);
+// The same, appended to `out`.
+void append_n(std::string& out, double value);
 
 // Text from the document made safe for XML content and attribute values:
 // & < > " ' become entities, TAB stays, other C0 and C1 control characters
 // are dropped, and so are U+FFFE and U+FFFF, which XML does not allow. Bytes
 // that are not well-formed UTF-8 become U+FFFD; all else is kept as is.
 std::string esc(std::string_view text);
+// The same, appended to `out`.
+void append_esc(std::string& out, std::string_view text);
 
 }  // namespace tarnvale::idml
 

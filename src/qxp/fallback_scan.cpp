@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "qxp/text.h"
@@ -23,12 +25,36 @@ constexpr std::size_t kMaxFontName = 63;
 
 constexpr std::array<std::string_view, 9> kColourNames = {
     "White", "Black", "Red", "Green", "Blue", "Cyan", "Magenta", "Yellow", "Registration"};
+constexpr std::size_t kMinColourName = 3;  // "Red"
 
 bool is_text_byte(std::uint8_t b) {
   return b == 0x09 || b == 0x0D || (b >= 0x20 && b <= 0x7E) || b >= 0xA0;
 }
 
 bool is_printable(std::uint8_t b) { return b >= 0x20 && b <= 0x7E; }
+
+// The first position from `pos` on whose byte is not printable, or the end.
+// Eight bytes at a time: runs of text and of some picture data are long.
+std::size_t printable_end(std::span<const std::uint8_t> bytes, std::size_t pos) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  const std::size_t n = bytes.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    while (n - pos >= 8) {
+      std::uint64_t x = 0;
+      std::memcpy(&x, bytes.data() + pos, 8);
+      const std::uint64_t low = x & kLow7;
+      // Per byte, the high bit is set when the byte is 0x80 or above, below
+      // 0x20, or 0x7F; no sum carries into the next byte.
+      const std::uint64_t stop = (x & kHigh) | (~(low + 0x6060606060606060u) & kHigh) |
+                                 ((low + 0x0101010101010101u) & kHigh);
+      if (stop != 0) return pos + static_cast<std::size_t>(std::countr_zero(stop) / 8);
+      pos += 8;
+    }
+  }
+  while (pos < n && is_printable(bytes[pos])) ++pos;
+  return pos;
+}
 
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -69,29 +95,41 @@ bool is_font_name(std::string_view s) {
   return 2 * letters >= s.size();
 }
 
-// Calls `visit` with the trimmed text of every whole printable run that
-// starts in [from, to), in file order, until it returns false. A run cut by
-// `from` (its first byte lies before) or by the end of the data is not whole:
-// a piece of a longer run could otherwise pass for a name it is not.
+// Calls `visit` with the trimmed text of every whole printable run of at
+// least `min_len` bytes that starts in [from, to), in file order, until it
+// returns false. A run cut by `from` (its first byte lies before) or by the
+// end of the data is not whole: a piece of a longer run could otherwise pass
+// for a name it is not. Shorter runs cannot trim to a name the visitors look
+// for, so they are stepped over: the byte `min_len - 1` ahead is looked at
+// first, and when it is not printable no long run starts before it.
 template <class Visit>
 void for_each_printable_run(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to,
-                            Visit visit) {
+                            std::size_t min_len, Visit visit) {
   const std::size_t n = bytes.size();
   to = std::min(to, n);
   std::size_t i = from;
   if (i > 0 && i < to && is_printable(bytes[i - 1])) {
     while (i < n && is_printable(bytes[i])) ++i;
+    ++i;  // past the byte that ends the cut run
   }
+  // Here, and after every step below, bytes[i - 1] is not printable.
   while (i < to) {
-    if (!is_printable(bytes[i])) {
-      ++i;
+    const std::size_t probe = i + min_len - 1;
+    if (probe >= n) return;  // any run from here is short or reaches the end
+    if (!is_printable(bytes[probe])) {
+      i = probe + 1;
       continue;
     }
-    const std::size_t start = i;
-    while (i < n && is_printable(bytes[i])) ++i;
-    if (i == n) return;
-    const std::string_view run(reinterpret_cast<const char*>(bytes.data() + start), i - start);
-    if (!visit(start, trim_spaces(run))) return;
+    std::size_t start = probe;
+    while (start > i && is_printable(bytes[start - 1])) --start;
+    if (start >= to) return;
+    const std::size_t end = printable_end(bytes, probe + 1);
+    if (end == n) return;
+    if (end - start >= min_len) {
+      const std::string_view run(reinterpret_cast<const char*>(bytes.data() + start), end - start);
+      if (!visit(start, trim_spaces(run))) return;
+    }
+    i = end + 1;
   }
 }
 
@@ -158,33 +196,36 @@ std::vector<std::string> extract_fonts(std::span<const std::uint8_t> bytes) {
   // colour name closes the region.
   std::size_t end = n;
   if (n > kScanStart) {
-    for_each_printable_run(bytes, kScanStart, n, [&](std::size_t start, std::string_view s) {
-      if (!is_colour_name(s)) return true;
-      end = start;
-      return false;
-    });
+    for_each_printable_run(bytes, kScanStart, n, kMinColourName,
+                           [&](std::size_t start, std::string_view s) {
+                             if (!is_colour_name(s)) return true;
+                             end = start;
+                             return false;
+                           });
   }
   const std::size_t begin = std::min(n, kScanStart);
   if (end - begin < kMinFontRegion) return fonts;
 
-  for_each_printable_run(bytes, kFontStart, end, [&](std::size_t, std::string_view s) {
-    if (is_font_name(s) && std::find(fonts.begin(), fonts.end(), s) == fonts.end()) {
-      fonts.emplace_back(s);
-    }
-    return fonts.size() < kMaxFonts;
-  });
+  for_each_printable_run(
+      bytes, kFontStart, end, kMinFontName, [&](std::size_t, std::string_view s) {
+        if (is_font_name(s) && std::find(fonts.begin(), fonts.end(), s) == fonts.end()) {
+          fonts.emplace_back(s);
+        }
+        return fonts.size() < kMaxFonts;
+      });
   return fonts;
 }
 
 std::vector<std::string> extract_colours(std::span<const std::uint8_t> bytes) {
   std::vector<std::string> colours;
   if (bytes.size() <= kScanStart) return colours;
-  for_each_printable_run(bytes, kScanStart, bytes.size(), [&](std::size_t, std::string_view s) {
-    if (is_colour_name(s) && std::find(colours.begin(), colours.end(), s) == colours.end()) {
-      colours.emplace_back(s);
-    }
-    return colours.size() < kColourNames.size();
-  });
+  for_each_printable_run(
+      bytes, kScanStart, bytes.size(), kMinColourName, [&](std::size_t, std::string_view s) {
+        if (is_colour_name(s) && std::find(colours.begin(), colours.end(), s) == colours.end()) {
+          colours.emplace_back(s);
+        }
+        return colours.size() < kColourNames.size();
+      });
   return colours;
 }
 

@@ -43,12 +43,16 @@ char32_t decode_byte(std::uint8_t byte, bool mac) {
 std::string decode_text(std::span<const std::uint8_t> bytes, bool mac) {
   std::string out;
   out.reserve(bytes.size());
-  for (const std::uint8_t byte : bytes) {
-    if (byte >= 0x20 && byte <= 0x7E) {
-      out.push_back(static_cast<char>(byte));
-      continue;
-    }
-    const char32_t c = decode_byte(byte, mac);
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    // Printable ASCII is the same in both code pages and in UTF-8: copy
+    // each stretch of it at once.
+    const std::size_t start = i;
+    while (i < n && bytes[i] >= 0x20 && bytes[i] <= 0x7E) ++i;
+    out.append(reinterpret_cast<const char*>(bytes.data()) + start, i - start);
+    if (i == n) break;
+    const char32_t c = decode_byte(bytes[i++], mac);
     if (c != 0) append_utf8(out, c);
   }
   return out;

@@ -1,8 +1,10 @@
 #include "rtf/rtf_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -22,12 +24,29 @@ using qxp::layout::StorySegment;
 void append_unicode_unit(std::string& out, std::uint32_t unit) {
   const long signed_unit =
       unit >= 0x8000 ? static_cast<long>(unit) - 0x10000 : static_cast<long>(unit);
-  out += "\\u" + std::to_string(signed_unit) + "?";
+  char digits[8];  // "-32768" at most
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), signed_unit).ptr;
+  out += "\\u";
+  out.append(digits, end);
+  out += '?';
+}
+
+// ASCII that goes into the body as it stands.
+bool is_plain(char c) {
+  return static_cast<unsigned char>(c) < 0x80 && c != '\t' && c != '\n' && c != '\r' && c != '\\' &&
+         c != '{' && c != '}';
 }
 
 void append_body_text(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Most text is plain ASCII: copy each such stretch at once.
+    std::size_t plain_end = pos;
+    while (plain_end < text.size() && is_plain(text[plain_end])) ++plain_end;
+    out.append(text, pos, plain_end - pos);
+    pos = plain_end;
+    if (pos == text.size()) break;
+
     const Utf8Char d = utf8_char_at(text, pos);
     pos += d.length;
     const char32_t cp = d.scalar;

@@ -1,6 +1,7 @@
 #include "zipw/zip_writer.h"
 
 #include <cstddef>
+#include <exception>
 #include <utility>
 
 #include "zipw/crc32.h"
@@ -35,17 +36,29 @@ void put_name(std::vector<std::uint8_t>& out, std::string_view name) {
 
 }  // namespace
 
+bool entry_fits(std::uint64_t archive_size, std::uint64_t central_size, std::size_t entries,
+                std::size_t name_size, std::uint64_t data_size) {
+  const std::uint64_t local_end = archive_size + kLocalHeaderSize + name_size + data_size;
+  return entries < kMax16 && name_size <= kMax16 && data_size <= kMax32 && local_end <= kMax32 &&
+         central_size + kCentralHeaderSize + name_size <= kMax32;
+}
+
+bool ZipSizer::add(std::string_view name, std::uint64_t data_size) {
+  if (!entry_fits(archive_size_, central_size_, entries_, name.size(), data_size)) return false;
+  archive_size_ += kLocalHeaderSize + name.size() + data_size;
+  central_size_ += kCentralHeaderSize + name.size();
+  ++entries_;
+  return true;
+}
+
 bool ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
   // Refuse before writing anything, so every field of the finished archive
   // holds its exact value: sizes, offsets and the central directory's size
   // and offset all stay below 4 GiB.
-  const std::uint64_t local_end =
-      std::uint64_t{buf_.size()} + kLocalHeaderSize + name.size() + data.size();
-  const std::uint64_t central_size = central_size_ + kCentralHeaderSize + name.size();
-  if (entries_.size() >= kMax16 || name.size() > kMax16 || data.size() > kMax32 ||
-      local_end > kMax32 || central_size > kMax32) {
+  if (!entry_fits(buf_.size(), central_size_, entries_.size(), name.size(), data.size())) {
     return false;
   }
+  const std::uint64_t central_size = central_size_ + kCentralHeaderSize + name.size();
 
   Entry entry;
   entry.name = std::string(name);
@@ -73,10 +86,17 @@ bool ZipWriter::add(std::string_view name, std::span<const std::uint8_t> data) {
 }
 
 bool ZipWriter::add(std::string_view name, std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(text.size());
-  put_name(bytes, text);
-  return add(name, bytes);
+  // The text's own bytes, not a copy: parts run to megabytes.
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  return add(name, std::span<const std::uint8_t>(data, text.size()));
+}
+
+void ZipWriter::reserve(std::size_t bytes) {
+  try {
+    buf_.reserve(bytes);
+  } catch (const std::exception&) {
+    // Too large to set aside at once: the archive grows as it is written.
+  }
 }
 
 std::vector<std::uint8_t> ZipWriter::finish() && {

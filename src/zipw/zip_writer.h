@@ -27,6 +27,28 @@ struct Entry {
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
+// Whether an archive of `archive_size` bytes so far (local headers and
+// data), with `entries` entries whose central directory takes
+// `central_size` bytes, can take one more entry with this name and data
+// size and still hold every size and offset exactly.
+bool entry_fits(std::uint64_t archive_size, std::uint64_t central_size, std::size_t entries,
+                std::size_t name_size, std::uint64_t data_size);
+
+// The sizes a ZipWriter would reach, without the bytes: it takes or
+// refuses exactly the entries a ZipWriter would.
+class ZipSizer {
+ public:
+  [[nodiscard]] bool add(std::string_view name, std::uint64_t data_size);
+  [[nodiscard]] bool add(std::string_view name, std::string_view text) {
+    return add(name, text.size());
+  }
+
+ private:
+  std::uint64_t archive_size_ = 0;
+  std::uint64_t central_size_ = 0;
+  std::size_t entries_ = 0;
+};
+
 class ZipWriter {
  public:
   ZipWriter() = default;
@@ -37,6 +59,11 @@ class ZipWriter {
   // the answer is false. The caller supplies unique relative names.
   [[nodiscard]] bool add(std::string_view name, std::span<const std::uint8_t> data);
   [[nodiscard]] bool add(std::string_view name, std::string_view text);
+
+  // Sets aside room for an archive of about `bytes`, so that adding entries
+  // does not move what is already written. Only a hint: an archive may grow
+  // past it, and a reservation the system refuses is skipped.
+  void reserve(std::size_t bytes);
 
   // Appends the central directory and the end record and hands over the
   // archive; the writer is spent afterwards.

@@ -298,4 +298,21 @@ void drag_pointer(int from_x, int from_y, int to_x, int to_y) {
   run_command("xdotool mouseup 1");
 }
 
+bool answer_dialog(const std::string& title, const std::filesystem::path& path,
+                   const std::filesystem::path& screenshot) {
+  std::optional<std::string> dialog;
+  if (!wait_until([&] { return (dialog = find_window(title)).has_value(); })) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // drawn and focusable
+  run_command("xdotool windowfocus --sync " + *dialog);
+  // Ctrl+L opens GTK's location entry; the path replaces whatever it holds.
+  run_command("xdotool key ctrl+l");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  run_command("xdotool key ctrl+a");
+  run_command("xdotool type --delay 15 " + shell_quote(path.string()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  save_screen(screenshot);
+  run_command("xdotool key Return");
+  return true;
+}
+
 }  // namespace tvgui

@@ -96,6 +96,12 @@ std::optional<std::string> find_window(const std::string& title);
 // Drags with the pointer from one screen point to another, as a person does.
 void drag_pointer(int from_x, int from_y, int to_x, int to_y);
 
+// Answers the GTK file dialog titled `title` by typing `path` into its
+// location entry and pressing Return, after a screenshot of the whole
+// screen to `screenshot`. False when no such dialog appears.
+bool answer_dialog(const std::string& title, const std::filesystem::path& path,
+                   const std::filesystem::path& screenshot);
+
 }  // namespace tvgui
 
 #endif  // TARNVALE_TESTS_GUI_GUI_SUPPORT_H_

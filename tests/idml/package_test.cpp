@@ -66,8 +66,7 @@ TEST(IdmlPackage, StoriesFollowSpreadsInStoryOrder) {
       page({text_box({0, 0, 9, 9}, 30), text_box({0, 0, 9, 9}, 50, 40)}),
       page({text_box({0, 0, 9, 9}, 20), picture_box({0, 0, 9, 9}), text_box({0, 0, 9, 9}, 99)})};
   for (std::uint32_t id : {50u, 20u, 30u, 70u}) {
-    doc.stories.push_back(
-        tvtest::story(id, {tvtest::segment(std::string("s").append(std::to_string(id)))}));
+    doc.stories.push_back(tvtest::story(id, {tvtest::segment("s" + std::to_string(id))}));
   }
   // A second story of an id already taken is not written twice.
   doc.stories.push_back(tvtest::story(20, {tvtest::segment("again")}));

@@ -51,7 +51,7 @@ TEST(PackageValidation, EveryPartMatchesTheIdmlSchema) {
     for (const auto& [schema, files] : by_schema) {
       SCOPED_TRACE(schema);
       std::string command = "jing " + tvtest::shell_quote((kSchemaDir / schema).string());
-      for (const std::string& file : files) command.append(" ").append(tvtest::shell_quote(file));
+      for (const std::string& file : files) command += " " + tvtest::shell_quote(file);
       const tvtest::CommandResult result = tvtest::run_command(command);
       EXPECT_EQ(result.exit_code, 0) << result.output;
       EXPECT_EQ(result.output.find(": error:"), std::string::npos) << result.output;

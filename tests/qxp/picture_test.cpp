@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "qxp/layout/picture.h"  // twice: the include guard holds
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
@@ -20,11 +18,9 @@ ByteVec slice(const ByteVec& s, std::size_t from, std::size_t to) {
                  s.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
-// Sized first and copied into: an insert behind 512 zeros makes g++ 12 at
-// -O3 warn falsely (-Warray-bounds).
 ByteVec pict_file(const ByteVec& s) {
-  ByteVec out(512 + (s.size() - 4), 0);
-  std::copy(s.begin() + 4, s.end(), out.begin() + 512);
+  ByteVec out(512, 0);
+  out.insert(out.end(), s.begin() + 4, s.end());
   return out;
 }
 
@@ -79,6 +75,27 @@ TEST(SniffPicture, RecognisesByByteOrderAndSignature) {
   }
   EXPECT_FALSE(sniff_picture_stream({}, true).has_value());
   EXPECT_FALSE(sniff_picture_stream({}, false).has_value());
+}
+
+// The writer can carry a real bitmap file; the reader copies it out whole,
+// so the file decodes as the picture it was.
+TEST(SniffPicture, CopiesAWholeBitmapFileOut) {
+  const ByteVec bmp = {
+      'B',  'M',  58,   0,    0,    0,    0, 0, 0, 0, 54, 0, 0, 0,  // file header
+      40,   0,    0,    0,    1,    0,    0, 0, 1, 0, 0,  0,        // size, 1 x 1
+      1,    0,    24,   0,    0,    0,    0, 0, 4, 0, 0,  0,        // 24 bits, raw
+      0x13, 0x0B, 0,    0,    0x13, 0x0B, 0, 0, 0, 0, 0,  0, 0, 0,
+      0,    0,    0x20, 0x40, 0x80, 0,  // one pixel (blue, green, red) and the row's padding
+  };
+  ASSERT_EQ(bmp.size(), 58u);
+  PictureModel model{PictureKind::kBmp};
+  model.bitmap = bmp;
+  const ByteVec s = tvtest::picture_stream(model);
+  ASSERT_EQ(s.size(), 46u + 58u);
+  const auto pic = sniff_picture_stream(s, false);
+  ASSERT_TRUE(pic.has_value());
+  EXPECT_EQ(pic->ext, std::optional<std::string_view>("bmp"));
+  EXPECT_EQ(pic->bytes, std::optional<ByteVec>(bmp));
 }
 
 TEST(SniffPicture, FollowsThePictureChain) {

@@ -7,6 +7,12 @@ std::uint8_t picture_pattern(std::size_t i) {
 }
 
 ByteVec picture_stream(const PictureModel& model) {
+  if (model.kind == PictureKind::kBmp && !model.bitmap.empty()) {
+    ByteVec s(46);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = picture_pattern(i);
+    s.insert(s.end(), model.bitmap.begin(), model.bitmap.end());
+    return s;
+  }
   ByteVec s(model.length);
   for (std::size_t i = 0; i < s.size(); ++i) s[i] = picture_pattern(i);
   auto put = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {

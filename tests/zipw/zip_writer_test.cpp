@@ -155,9 +155,7 @@ TEST(ZipWriter, RefusesWhatThePlainFormatCannotHold) {
   EXPECT_TRUE(zip.add(std::string(65535, 'n'), bytes_of("ok")));
   EXPECT_FALSE(zip.add(std::string(65536, 'n'), bytes_of("too long a name")));
   EXPECT_EQ(zip.entries().size(), 1u);
-  for (int i = 1; i < 65535; ++i) {
-    ASSERT_TRUE(zip.add(std::string("e").append(std::to_string(i)), ByteVec()));
-  }
+  for (int i = 1; i < 65535; ++i) ASSERT_TRUE(zip.add("e" + std::to_string(i), ByteVec()));
   EXPECT_FALSE(zip.add("one too many", ByteVec()));
   const ByteVec archive = std::move(zip).finish();
   const tvtest::ZipReadResult read = tvtest::read_stored_zip(archive);

@@ -81,13 +81,13 @@ void read_pictures(std::span<const std::uint8_t> file, bool big_endian,
   for (std::size_t p = 0; p < pages.size(); ++p) {
     for (ObjectGeom& o : pages[p].objects) {
       if (!o.picture_block) continue;
-      const auto stream = chain::chain_within(file, *o.picture_block, big_endian, budget.left());
-      if (!stream) {
+      PictureRead got = sniff_picture_within(file, *o.picture_block, big_endian, budget.left());
+      if (got.over_budget) {
         notes.push_back(pictures_left_out_note(total - read, total, p + 1, file.size()));
         return;
       }
-      budget.spend(stream->size());
-      o.picture = sniff_picture_stream(*stream, big_endian);
+      budget.spend(got.chain_bytes);
+      o.picture = std::move(got.picture);
       ++read;
     }
   }

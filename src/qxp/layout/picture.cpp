@@ -1,6 +1,7 @@
 #include "qxp/layout/picture.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "qxp/chain.h"
@@ -10,55 +11,96 @@ namespace {
 
 // The picture proper starts after a 46-byte preamble in Windows documents.
 constexpr std::size_t kWindowsPictureStart = 46;
+// A Mac picture starts with its size word 4 bytes into the stream.
+constexpr std::size_t kMacPictureStart = 4;
 
-PictureData found(std::span<const std::uint8_t> bytes, std::string_view ext,
-                  std::size_t header = 0) {
+// The room left in front of the stream: a Mac stream goes where its first 4
+// bytes line up with the last 4 of the PICT file header, so that a PICT
+// picture is the buffer itself once those 4 bytes are zeroed.
+std::size_t lead_for(bool big_endian) {
+  return big_endian ? kPictFileHeaderSize - kMacPictureStart : 0;
+}
+
+PictureData found(std::vector<std::uint8_t> bytes, std::string_view ext) {
   PictureData p;
-  std::vector<std::uint8_t> out(header, 0);
-  out.insert(out.end(), bytes.begin(), bytes.end());
-  p.bytes = std::move(out);
+  p.bytes = std::move(bytes);
   p.ext = ext;
   return p;
 }
 
-std::optional<PictureData> sniff_mac(std::span<const std::uint8_t> s) {
+// `buf` holds lead_for(true) zero bytes, then the stream.
+std::optional<PictureData> cut_mac(std::vector<std::uint8_t> buf) {
+  const std::size_t lead = lead_for(true);
+  const std::span<const std::uint8_t> s = std::span<const std::uint8_t>(buf).subspan(lead);
   // The version opcode follows the 2-byte size and the 8-byte frame, which
   // start 4 bytes into the stream.
   const bool v1 = s.size() >= 16 && s[14] == 0x11 && s[15] == 0x01;
   const bool v2 =
       s.size() >= 18 && s[14] == 0x00 && s[15] == 0x11 && s[16] == 0x02 && s[17] == 0xFF;
   if (!v1 && !v2) return PictureData{};
-  return found(s.subspan(4), "pict", kPictFileHeaderSize);
+  std::fill_n(buf.begin() + static_cast<std::ptrdiff_t>(lead), kMacPictureStart, std::uint8_t{0});
+  return found(std::move(buf), "pict");
 }
 
-std::optional<PictureData> sniff_windows(std::span<const std::uint8_t> s) {
-  if (s.size() < kWindowsPictureStart + 2) return PictureData{};
-  const std::span<const std::uint8_t> pic = s.subspan(kWindowsPictureStart);
-  if (pic[0] == 0xD7 && pic[1] == 0xCD) return found(pic, "wmf");  // placeable metafile key
+// `buf` holds the stream alone.
+std::optional<PictureData> cut_windows(std::vector<std::uint8_t> buf) {
+  if (buf.size() < kWindowsPictureStart + 2) return PictureData{};
+  const std::span<const std::uint8_t> pic =
+      std::span<const std::uint8_t>(buf).subspan(kWindowsPictureStart);
+  const auto drop_preamble = [&buf] {
+    buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(kWindowsPictureStart));
+  };
+  if (pic[0] == 0xD7 && pic[1] == 0xCD) {  // placeable metafile key
+    drop_preamble();
+    return found(std::move(buf), "wmf");
+  }
   if (pic[0] == 'B' && pic[1] == 'M') {
     if (pic.size() < 6) return std::nullopt;
     const std::uint32_t file_size =
         static_cast<std::uint32_t>(pic[2]) | static_cast<std::uint32_t>(pic[3]) << 8 |
         static_cast<std::uint32_t>(pic[4]) << 16 | static_cast<std::uint32_t>(pic[5]) << 24;
+    drop_preamble();
     // A size below the 14-byte file header cannot be right: keep everything.
-    if (file_size < 14) return found(pic, "bmp");
-    return found(pic.first(std::min<std::size_t>(file_size, pic.size())), "bmp");
+    if (file_size >= 14) buf.resize(std::min<std::size_t>(file_size, buf.size()));
+    return found(std::move(buf), "bmp");
   }
   return PictureData{};
+}
+
+std::optional<PictureData> cut(std::vector<std::uint8_t> buf, bool big_endian) {
+  if (buf.size() == lead_for(big_endian)) return std::nullopt;  // an empty stream
+  return big_endian ? cut_mac(std::move(buf)) : cut_windows(std::move(buf));
 }
 
 }  // namespace
 
 std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> stream,
                                                 bool big_endian) {
-  if (stream.empty()) return std::nullopt;
-  return big_endian ? sniff_mac(stream) : sniff_windows(stream);
+  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
+  buf.insert(buf.end(), stream.begin(), stream.end());
+  return cut(std::move(buf), big_endian);
 }
 
 std::optional<PictureData> sniff_picture(std::span<const std::uint8_t> file,
                                          std::uint32_t picture_block, bool big_endian) {
-  const std::vector<std::uint8_t> stream = chain::chain(file, picture_block, big_endian);
-  return sniff_picture_stream(stream, big_endian);
+  // The chain is joined straight into the buffer that becomes the picture,
+  // so each picture is copied out of the file once.
+  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
+  chain::append_chain(file, picture_block, big_endian, buf);
+  return cut(std::move(buf), big_endian);
+}
+
+PictureRead sniff_picture_within(std::span<const std::uint8_t> file, std::uint32_t picture_block,
+                                 bool big_endian, std::size_t max_bytes) {
+  PictureRead read;
+  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
+  if (!chain::append_chain_within(file, picture_block, big_endian, max_bytes, buf)) {
+    read.over_budget = true;
+    return read;
+  }
+  read.chain_bytes = buf.size() - lead_for(big_endian);
+  read.picture = cut(std::move(buf), big_endian);
+  return read;
 }
 
 }  // namespace tarnvale::qxp::layout

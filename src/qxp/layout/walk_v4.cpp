@@ -37,15 +37,13 @@ std::string n(std::size_t v) { return std::to_string(v); }
 
 struct PageWalk {
   std::vector<PageGeom> pages;
-  std::vector<std::uint32_t> story_ids;  // distinct, in order of first sighting
-  std::unordered_set<std::uint32_t> seen_stories;
+  std::vector<std::uint32_t> story_ids;    // distinct, in order of first sighting
+  std::unordered_set<std::uint32_t> seen;  // the same ids, to test at once
 };
 
 void note_story(PageWalk& walk, const ObjectGeom& o) {
   if (!o.story || o.text_offset != 0) return;
-  // A set, not a search of the list: a page can hold a hundred thousand
-  // frames, and up to 65,535 distinct stories.
-  if (walk.seen_stories.insert(*o.story).second) walk.story_ids.push_back(*o.story);
+  if (walk.seen.insert(*o.story).second) walk.story_ids.push_back(*o.story);
 }
 
 // Walks the pages at the cursor; stops at the first damage with one note.
