@@ -20,6 +20,14 @@ using qxp::layout::LayoutDocument;
 using qxp::layout::ObjectKind;
 using qxp::layout::PageGeom;
 
+// The story parts of the IDML package may take 64 times the document's size
+// and 1 MiB more. A part spends a few hundred bytes on every paragraph and
+// every run; even a catalogue of short, busily formatted lines needs under
+// thirty times its file, while a crafted story of nothing but paragraph ends
+// set in a font with a long name needs two thousand.
+constexpr std::size_t kIdmlStoryFactor = 64;
+constexpr std::size_t kIdmlStoryFloor = std::size_t{1} << 20;
+
 constexpr std::string_view kScanLimitation =
     "The page records were damaged, so this text was recovered by a conservative scan; which "
     "box it belonged to could not be determined.";
@@ -43,6 +51,16 @@ std::string join(const std::vector<std::string>& texts, std::string_view separat
 }
 
 std::string plural_story(std::uint64_t n) { return n == 1 ? "story" : "stories"; }
+
+std::string idml_left_out_note(const std::vector<std::uint32_t>& left_out, std::size_t limit) {
+  const bool one = left_out.size() == 1;
+  return "The IDML package leaves out " + std::to_string(left_out.size()) + " " +
+         plural_story(left_out.size()) + " (from story " + std::to_string(left_out.front()) +
+         " on): " + (one ? "it" : "they") + " would have made the package's stories larger than " +
+         std::to_string(limit) + " bytes, over " + std::to_string(kIdmlStoryFactor) +
+         " times the document's size, which only a damaged or crafted document needs. " +
+         (one ? "Its" : "Their") + " text is still in the plain-text and RTF exports.";
+}
 
 std::vector<std::string> base_limitations() {
   return {
@@ -109,6 +127,7 @@ FileReport recover_layout(const std::filesystem::path& input,
                           LayoutDocument document, std::vector<std::uint8_t>* file_buffer) {
   const std::string base = export_base_name(input);
   const std::filesystem::path folder = unique_export_dir(export_dir, base);
+  const std::size_t file_size = bytes.size();
   const std::string label(
       qxp::QxpVersion::label(document.header.version.code, document.header.raw_version));
 
@@ -184,6 +203,7 @@ FileReport recover_layout(const std::filesystem::path& input,
   };
 
   std::uint64_t pictures_written = 0;
+  std::optional<std::string> idml_note;
   if (!preview) {
     if (!joined.empty() && !write(base + ".txt", std::string_view(joined))) return fail();
     if (auto rtf = rtf::build_rtf(document)) {
@@ -194,9 +214,14 @@ FileReport recover_layout(const std::filesystem::path& input,
     // The pictures move into the package rather than being copied: the
     // document is ours and needs no picture bytes after this. A preview
     // writes no package, so its archive is not kept.
-    auto package = preview ? idml::preview_idml_package_taking_pictures(document, base)
-                           : idml::build_idml_package_taking_pictures(document, base);
+    idml::IdmlLimits limits;
+    limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
+    auto package = preview ? idml::preview_idml_package_taking_pictures(document, base, limits)
+                           : idml::build_idml_package_taking_pictures(document, base, limits);
     if (package) {
+      if (!package->stories_left_out.empty()) {
+        idml_note = idml_left_out_note(package->stories_left_out, limits.story_bytes);
+      }
       for (const auto& image : package->images) {
         if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return fail();
         ++pictures_written;
@@ -239,6 +264,7 @@ FileReport recover_layout(const std::filesystem::path& input,
   }
   if (extra_limitation) r.limitations.emplace_back(*extra_limitation);
   for (const auto& note : document.notes) r.limitations.push_back(note);
+  if (idml_note) r.limitations.push_back(std::move(*idml_note));
 
   bool wrote_idml = false;
   for (const auto& out : outputs) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "idml/image_links.h"
+#include "idml/lookups.h"
 #include "idml/page_list.h"
 #include "idml/resources.h"
 #include "idml/spread.h"
@@ -51,9 +52,30 @@ std::size_t archive_size_hint(const std::vector<const qxp::layout::PageGeom*>& p
 // Writes every part of the package into `sink`, a ZipWriter or a ZipSizer,
 // and gives the pictures the package links; nothing when there is no page
 // to lay out or the sink refuses a part.
+// The stories of `stories` that fit within `limit` bytes of story parts
+// together, in order; the ids of the first that does not fit and of all after
+// it go to `left_out`. The parts are sized without being built.
+std::vector<const qxp::layout::RecoveredStory*> stories_within(
+    std::vector<const qxp::layout::RecoveredStory*> stories, const DocumentLookups& lookups,
+    std::size_t limit, std::vector<std::uint32_t>& left_out) {
+  std::size_t used = 0;
+  for (std::size_t s = 0; s < stories.size(); ++s) {
+    const auto size = story_xml_size(*stories[s], lookups, limit - used);
+    if (!size) {
+      for (std::size_t k = s; k < stories.size(); ++k) left_out.push_back(stories[k]->story_id);
+      stories.resize(s);
+      break;
+    }
+    used += *size;
+  }
+  return stories;
+}
+
 template <class Sink>
 std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocument& document,
-                                                  std::string_view base, Sink& sink) {
+                                                  std::string_view base, const IdmlLimits& limits,
+                                                  Sink& sink,
+                                                  std::vector<std::uint32_t>& left_out) {
   const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
 
   // The document size comes from the first page that has a box; without one
@@ -67,13 +89,16 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
   const double page_width = std::max(std::fabs(box[3] - box[1]), 1.0);
 
   std::vector<ImageLink> links = collect_image_links(pages, base);
-  const std::vector<const qxp::layout::RecoveredStory*> stories = stories_to_write(document, pages);
+  const DocumentLookups lookups(document);
+  // The stories that do not fit are known before any frame names its story.
+  const std::vector<const qxp::layout::RecoveredStory*> stories =
+      stories_within(stories_to_write(document, pages), lookups, limits.story_bytes, left_out);
   std::vector<std::uint32_t> story_ids;
   for (const qxp::layout::RecoveredStory* story : stories) story_ids.push_back(story->story_id);
   const std::set<std::uint32_t> written(story_ids.begin(), story_ids.end());
   const ThreadingTable threading = build_threading(pages, written);
   const LinkIndex link_index = index_links(links);
-  const SpreadContext context{threading, links, link_index, document.colours, written};
+  const SpreadContext context{threading, links, link_index, lookups, written};
 
   if constexpr (std::is_same_v<Sink, zipw::ZipWriter>) {
     sink.reserve(archive_size_hint(pages, stories));
@@ -91,7 +116,7 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
     complete = sink.add(spread_entry_name(p + 1), spread_xml(p + 1, *pages[p], context));
   }
   for (std::size_t s = 0; complete && s < stories.size(); ++s) {
-    complete = sink.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], document));
+    complete = sink.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], lookups));
   }
   // A package that lacks a part would not open; better none at all.
   if (!complete) return std::nullopt;
@@ -116,12 +141,14 @@ std::vector<ExtractedImage> images_of(std::vector<ImageLink>& links, bool take) 
 }
 
 std::optional<IdmlPackage> build(const qxp::layout::LayoutDocument& document, std::string_view base,
-                                 bool take) {
+                                 const IdmlLimits& limits, bool take) {
   zipw::ZipWriter zip;
-  std::optional<std::vector<ImageLink>> links = write_parts(document, base, zip);
+  std::vector<std::uint32_t> left_out;
+  std::optional<std::vector<ImageLink>> links = write_parts(document, base, limits, zip, left_out);
   if (!links) return std::nullopt;
   IdmlPackage package;
   package.bytes = std::move(zip).finish();
+  package.stories_left_out = std::move(left_out);
   package.images = images_of(*links, take);
   return package;
 }
@@ -129,21 +156,25 @@ std::optional<IdmlPackage> build(const qxp::layout::LayoutDocument& document, st
 }  // namespace
 
 std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
-                                              std::string_view base) {
-  return build(document, base, false);
+                                              std::string_view base, const IdmlLimits& limits) {
+  return build(document, base, limits, false);
 }
 
 std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                              std::string_view base) {
-  return build(document, base, true);
+                                                              std::string_view base,
+                                                              const IdmlLimits& limits) {
+  return build(document, base, limits, true);
 }
 
 std::optional<IdmlPackage> preview_idml_package_taking_pictures(
-    qxp::layout::LayoutDocument& document, std::string_view base) {
+    qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits) {
   zipw::ZipSizer sizer;
-  std::optional<std::vector<ImageLink>> links = write_parts(document, base, sizer);
+  std::vector<std::uint32_t> left_out;
+  std::optional<std::vector<ImageLink>> links =
+      write_parts(document, base, limits, sizer, left_out);
   if (!links) return std::nullopt;
   IdmlPackage package;
+  package.stories_left_out = std::move(left_out);
   package.images = images_of(*links, true);
   return package;
 }

@@ -7,6 +7,7 @@
 // caller writes beside the package. Master pages take no part in it.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,28 +26,44 @@ struct ExtractedImage {
 struct IdmlPackage {
   std::vector<std::uint8_t> bytes;     // the finished archive
   std::vector<ExtractedImage> images;  // in picture-number order
+  // Stories the package would have written but left out to stay within
+  // IdmlLimits::story_bytes, in story order (empty without a limit).
+  std::vector<std::uint32_t> stories_left_out;
   friend bool operator==(const IdmlPackage&, const IdmlPackage&) = default;
+};
+
+// How large a package may grow. A story part repeats its character and
+// paragraph attributes (and the font name) for every paragraph and every
+// run, so a story of nothing but paragraph ends can make a part two
+// thousand times its own size; a caller that reads untrusted documents
+// holds the story parts to a share of the document's size.
+struct IdmlLimits {
+  // Bytes of all story parts together. The stories are written in order
+  // while they fit; the first that would pass the limit and all after it
+  // are left out of the package (their frames show no story).
+  std::size_t story_bytes = std::numeric_limits<std::size_t>::max();
 };
 
 // Builds the package in memory. No package when no non-master page has a
 // page box, or when a part grows past what a plain ZIP archive can hold.
 // `base` names the picture files verbatim. Equal inputs give equal bytes.
 std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
-                                              std::string_view base);
+                                              std::string_view base, const IdmlLimits& limits = {});
 
 // The same for a caller that is done with the pictures: their bytes move
 // from `document` into the package's images instead of being copied, and
 // the document's pictures are left with empty bytes. A declined package
 // leaves the document as it was.
 std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                              std::string_view base);
+                                                              std::string_view base,
+                                                              const IdmlLimits& limits = {});
 
 // What build_idml_package_taking_pictures gives for a preview, which
 // writes the pictures alone: the same answer (a package or none) and the
 // same images, with `bytes` left empty. Every part is still written and
 // held to the archive's limits, but not kept.
 std::optional<IdmlPackage> preview_idml_package_taking_pictures(
-    qxp::layout::LayoutDocument& document, std::string_view base);
+    qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits = {});
 
 }  // namespace tarnvale::idml
 

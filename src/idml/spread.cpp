@@ -63,7 +63,7 @@ std::string transform(const ObjectGeom& object, double tx, double ty) {
 }
 
 std::string colour_attribute(const ObjectGeom& object, const SpreadContext& context) {
-  if (!object.colour || !has_colour(context.colours, *object.colour)) return "";
+  if (!object.colour || !context.lookups.has_colour(*object.colour)) return "";
   const char* name = object.kind == ObjectKind::Line ? " StrokeColor" : " FillColor";
   return std::string(name) + "=\"Color/u" + std::to_string(*object.colour) + "\"";
 }

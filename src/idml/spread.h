@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "idml/image_links.h"
+#include "idml/lookups.h"
 #include "idml/threading.h"
 #include "qxp/layout/model.h"
 
@@ -28,8 +29,8 @@ struct PathPoint {
 struct SpreadContext {
   const ThreadingTable& threading;
   const std::vector<ImageLink>& links;
-  const LinkIndex& link_index;  // of `links`
-  const std::vector<qxp::layout::SwatchColour>& colours;
+  const LinkIndex& link_index;     // of `links`
+  const DocumentLookups& lookups;  // colours by id
   const std::set<std::uint32_t>& written_stories;
 };
 

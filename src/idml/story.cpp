@@ -1,5 +1,6 @@
 #include "idml/story.h"
 
+#include <limits>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -61,23 +62,16 @@ std::string paragraph_open(const std::optional<ParaFormat>& format) {
   return out;
 }
 
-const qxp::layout::FontEntry* find_font(const LayoutDocument& document, std::uint16_t font_id) {
-  for (const qxp::layout::FontEntry& font : document.fonts) {
-    if (static_cast<std::uint16_t>(font.id) == font_id) return &font;
-  }
-  return nullptr;
-}
-
 // The opening of a character range and, when the font resolves, its
 // AppliedFont.
 std::string character_open(const std::optional<CharFormat>& format,
-                           const LayoutDocument& document) {
+                           const DocumentLookups& lookups) {
   std::string out =
       "<CharacterStyleRange AppliedCharacterStyle=\"CharacterStyle/$ID/[No character style]\"";
   const qxp::layout::FontEntry* font = nullptr;
   if (format) {
     if (format->size > 0) out += " PointSize=\"" + n(format->size) + "\"";
-    if (has_colour(document.colours, format->colour_id)) {
+    if (lookups.has_colour(format->colour_id)) {
       out += " FillColor=\"Color/u" + std::to_string(format->colour_id) + "\"";
     }
     if (format->bold && format->italic) {
@@ -87,7 +81,7 @@ std::string character_open(const std::optional<CharFormat>& format,
     } else if (format->italic) {
       out += " FontStyle=\"Italic\"";
     }
-    font = find_font(document, format->font_id);
+    font = lookups.font(format->font_id);
   }
   out += ">\n";
   if (font) {
@@ -95,6 +89,72 @@ std::string character_open(const std::optional<CharFormat>& format,
            "</AppliedFont></Properties>\n";
   }
   return out;
+}
+
+// Counts the bytes a part would take without keeping them.
+class ByteCount {
+ public:
+  ByteCount& operator+=(std::string_view text) {
+    size_ += text.size();
+    return *this;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::size_t size_ = 0;
+};
+
+void append_content(std::string& out, std::string_view piece) { append_esc(out, piece); }
+void append_content(ByteCount& out, std::string_view piece) { out += esc(piece); }
+
+// Writes the part into `out` (a string, or a ByteCount to size it); false,
+// with `out` left incomplete, as soon as it grows past `max_bytes`.
+template <class Out>
+bool write_story(Out& out, const qxp::layout::RecoveredStory& story, const DocumentLookups& lookups,
+                 std::size_t max_bytes) {
+  out += kXmlDeclaration;
+  out += "<idPkg:Story xmlns:idPkg=\"" + std::string(kPackagingNs) + "\" DOMVersion=\"8.0\">\n";
+  out += "<Story Self=\"" + story_self(story.story_id) +
+         "\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
+         "AppliedNamedGrid=\"n\">\n";
+  out +=
+      "<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
+      "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
+      "StoryDirection=\"LeftToRightDirection\" />\n";
+
+  bool paragraph_open_now = false;
+  for (const StorySegment& segment : story.segments) {
+    const std::string character = character_open(segment.char_format, lookups);
+    const std::string_view text = segment.text;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t feed = text.find('\n', start);
+      const bool ends_paragraph = feed != std::string_view::npos;
+      const std::string_view piece =
+          text.substr(start, ends_paragraph ? feed - start : std::string_view::npos);
+      if (!paragraph_open_now) {
+        out += paragraph_open(segment.para_format);
+        paragraph_open_now = true;
+      }
+      out += character;
+      if (!piece.empty()) {
+        out += "<Content>";
+        append_content(out, piece);
+        out += "</Content>\n";
+      }
+      if (ends_paragraph) out += "<Br />\n";
+      out += "</CharacterStyleRange>\n";
+      if (!ends_paragraph) break;
+      out += "</ParagraphStyleRange>\n";
+      paragraph_open_now = false;
+      start = feed + 1;
+      if (out.size() > max_bytes) return false;
+    }
+    if (out.size() > max_bytes) return false;
+  }
+  if (paragraph_open_now) out += "</ParagraphStyleRange>\n";
+  out += "</Story>\n</idPkg:Story>\n";
+  return out.size() <= max_bytes;
 }
 
 }  // namespace
@@ -122,47 +182,20 @@ std::string story_entry_name(std::uint32_t story_id) {
 }
 
 std::string story_xml(const qxp::layout::RecoveredStory& story, const LayoutDocument& document) {
-  std::string out(kXmlDeclaration);
-  out += "<idPkg:Story xmlns:idPkg=\"" + std::string(kPackagingNs) + "\" DOMVersion=\"8.0\">\n";
-  out += "<Story Self=\"" + story_self(story.story_id) +
-         "\" AppliedTOCStyle=\"n\" TrackChanges=\"false\" StoryTitle=\"$ID/\" "
-         "AppliedNamedGrid=\"n\">\n";
-  out +=
-      "<StoryPreference OpticalMarginAlignment=\"false\" OpticalMarginSize=\"12\" "
-      "FrameType=\"TextFrameType\" StoryOrientation=\"Horizontal\" "
-      "StoryDirection=\"LeftToRightDirection\" />\n";
+  return story_xml(story, DocumentLookups(document));
+}
 
-  bool paragraph_open_now = false;
-  for (const StorySegment& segment : story.segments) {
-    const std::string character = character_open(segment.char_format, document);
-    const std::string_view text = segment.text;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t feed = text.find('\n', start);
-      const bool ends_paragraph = feed != std::string_view::npos;
-      const std::string_view piece =
-          text.substr(start, ends_paragraph ? feed - start : std::string_view::npos);
-      if (!paragraph_open_now) {
-        out += paragraph_open(segment.para_format);
-        paragraph_open_now = true;
-      }
-      out += character;
-      if (!piece.empty()) {
-        out += "<Content>";
-        append_esc(out, piece);
-        out += "</Content>\n";
-      }
-      if (ends_paragraph) out += "<Br />\n";
-      out += "</CharacterStyleRange>\n";
-      if (!ends_paragraph) break;
-      out += "</ParagraphStyleRange>\n";
-      paragraph_open_now = false;
-      start = feed + 1;
-    }
-  }
-  if (paragraph_open_now) out += "</ParagraphStyleRange>\n";
-  out += "</Story>\n</idPkg:Story>\n";
+std::string story_xml(const qxp::layout::RecoveredStory& story, const DocumentLookups& lookups) {
+  std::string out;
+  write_story(out, story, lookups, std::numeric_limits<std::size_t>::max());
   return out;
+}
+
+std::optional<std::size_t> story_xml_size(const qxp::layout::RecoveredStory& story,
+                                          const DocumentLookups& lookups, std::size_t max_bytes) {
+  ByteCount count;
+  if (!write_story(count, story, lookups, max_bytes)) return std::nullopt;
+  return count.size();
 }
 
 }  // namespace tarnvale::idml

@@ -5,9 +5,11 @@
 // as paragraph ranges holding character ranges.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "idml/lookups.h"
 #include "qxp/layout/model.h"
 
 namespace tarnvale::idml {
@@ -25,6 +27,12 @@ std::string story_entry_name(std::uint32_t story_id);
 // The part text of one story; fonts and colours resolve against `document`.
 std::string story_xml(const qxp::layout::RecoveredStory& story,
                       const qxp::layout::LayoutDocument& document);
+// The same with the document's lookups built once for all its stories.
+std::string story_xml(const qxp::layout::RecoveredStory& story, const DocumentLookups& lookups);
+// The size in bytes of that part, found without building it; nothing as soon
+// as it would pass `max_bytes`.
+std::optional<std::size_t> story_xml_size(const qxp::layout::RecoveredStory& story,
+                                          const DocumentLookups& lookups, std::size_t max_bytes);
 
 }  // namespace tarnvale::idml
 

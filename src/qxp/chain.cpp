@@ -1,5 +1,7 @@
 #include "qxp/chain.h"
 
+#include <limits>
+
 #include "qxp/header.h"
 
 namespace tarnvale::qxp::chain {
@@ -14,22 +16,16 @@ std::int32_t read_i32(std::span<const std::uint8_t> file, std::size_t off, bool 
   return static_cast<std::int32_t>(v);
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
-                                bool big_endian) {
-  std::vector<std::uint8_t> out;
-  append_chain(file, start_block, big_endian, out);
-  return out;
-}
-
-void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
-                  std::vector<std::uint8_t>& out) {
+// Appends the chain's payload to `out`; false (with `out` holding part of it)
+// as soon as more than `max_bytes` would have been appended.
+bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
+            std::size_t max_bytes, std::vector<std::uint8_t>& out) {
   const std::size_t len = file.size();
   const std::uint64_t limit = len == 0 ? 0 : len / kBlockSize + 1;
-  if (start_block == 0 || start_block > limit) return;
+  if (start_block == 0 || start_block > limit) return true;
 
   std::vector<bool> visited(static_cast<std::size_t>(limit) + 1, false);
+  std::size_t appended = 0;
   std::uint64_t b = start_block;
   bool multi = false;
   for (;;) {
@@ -59,8 +55,11 @@ void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
     const std::size_t end = static_cast<std::size_t>((b - 1 + fresh) * kBlockSize);
     const std::size_t link_pos = end - 4;
     if (link_pos > payload_start) {
+      const std::size_t n = link_pos - payload_start;
+      if (n > max_bytes - appended) return false;
       out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(payload_start),
                  file.begin() + static_cast<std::ptrdiff_t>(link_pos));
+      appended += n;
     }
     if (cut) break;
 
@@ -72,6 +71,37 @@ void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
     if (next == 0 || next > limit) break;
     b = next;
   }
+  return true;
+}
+
+// A chain never gathers more than the file holds, so this limit is never met.
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+}  // namespace
+
+std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
+                                bool big_endian) {
+  std::vector<std::uint8_t> out;
+  gather(file, start_block, big_endian, kNoLimit, out);
+  return out;
+}
+
+void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
+                  std::vector<std::uint8_t>& out) {
+  gather(file, start_block, big_endian, kNoLimit, out);
+}
+
+bool append_chain_within(std::span<const std::uint8_t> file, std::uint32_t start_block,
+                         bool big_endian, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
+  return gather(file, start_block, big_endian, max_bytes, out);
+}
+
+std::optional<std::vector<std::uint8_t>> chain_within(std::span<const std::uint8_t> file,
+                                                      std::uint32_t start_block, bool big_endian,
+                                                      std::size_t max_bytes) {
+  std::vector<std::uint8_t> out;
+  if (!gather(file, start_block, big_endian, max_bytes, out)) return std::nullopt;
+  return out;
 }
 
 }  // namespace tarnvale::qxp::chain

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "utf8_text.h"
@@ -112,33 +113,42 @@ long long half_points(double size) {
   return static_cast<long long>(std::min(std::round(size * 2), 2147483647.0));
 }
 
+// The font and colour tables, with the answers each run asks for worked out
+// once: a document can hold tens of thousands of fonts, colours and runs.
 struct Tables {
   std::vector<std::string_view> font_names;  // adjacent repeats removed
-  const LayoutDocument& document;
+  // Font id -> position in font_names of the first name equal to the name of
+  // the first font with that id.
+  std::unordered_map<std::uint16_t, std::size_t> font_index;
+  // Colour id -> 1 + position of the first colour with that id.
+  std::unordered_map<std::uint16_t, std::size_t> colour_index;
+
+  explicit Tables(const LayoutDocument& document) {
+    for (const qxp::layout::FontEntry& font : document.fonts) {
+      if (font_names.empty() || font_names.back() != font.name) font_names.push_back(font.name);
+    }
+    std::unordered_map<std::string_view, std::size_t> first_name;
+    for (std::size_t i = 0; i < font_names.size(); ++i) first_name.emplace(font_names[i], i);
+    for (const qxp::layout::FontEntry& font : document.fonts) {
+      font_index.emplace(static_cast<std::uint16_t>(font.id), first_name.at(font.name));
+    }
+    for (std::size_t k = 0; k < document.colours.size(); ++k) {
+      colour_index.emplace(document.colours[k].id, k + 1);
+    }
+  }
 };
 
 std::string control_words(const CharFormat& format, const Tables& tables) {
   std::string words;
-  const auto& fonts = tables.document.fonts;
-  for (const qxp::layout::FontEntry& font : fonts) {
-    if (static_cast<std::uint16_t>(font.id) != format.font_id) continue;
-    for (std::size_t i = 0; i < tables.font_names.size(); ++i) {
-      if (tables.font_names[i] == font.name) {
-        words += "\\f" + std::to_string(i);
-        break;
-      }
-    }
-    break;
+  if (const auto font = tables.font_index.find(format.font_id); font != tables.font_index.end()) {
+    words += "\\f" + std::to_string(font->second);
   }
   if (format.size > 0) words += "\\fs" + std::to_string(half_points(format.size));
   if (format.bold) words += "\\b";
   if (format.italic) words += "\\i";
-  const auto& colours = tables.document.colours;
-  for (std::size_t k = 0; k < colours.size(); ++k) {
-    if (colours[k].id == format.colour_id) {
-      words += "\\cf" + std::to_string(k + 1);
-      break;
-    }
+  if (const auto colour = tables.colour_index.find(format.colour_id);
+      colour != tables.colour_index.end()) {
+    words += "\\cf" + std::to_string(colour->second);
   }
   return words;
 }
@@ -170,12 +180,7 @@ bool has_text(const LayoutDocument& document) {
 std::optional<std::string> build_rtf(const LayoutDocument& document) {
   if (!has_text(document)) return std::nullopt;
 
-  Tables tables{{}, document};
-  for (const qxp::layout::FontEntry& font : document.fonts) {
-    if (tables.font_names.empty() || tables.font_names.back() != font.name) {
-      tables.font_names.push_back(font.name);
-    }
-  }
+  const Tables tables(document);
 
   std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
   if (tables.font_names.empty()) {

@@ -123,9 +123,10 @@ TEST(RunCapturing, CreatesFoldersAndWritesTheRenderedReport) {
   ASSERT_EQ(proc.calls.size(), 1u);
   EXPECT_EQ(proc.calls[0].input, tmp / "doc.qxd");
 
-  // The old, longer report is replaced completely.
+  // The old, longer report is replaced completely. (A single "z" may stand
+  // in the temporary folder's path.)
   const std::string text = read_file(report);
-  EXPECT_EQ(text.find('z'), std::string::npos);
+  EXPECT_EQ(text.find("zzzz"), std::string::npos);
   EXPECT_EQ(text.substr(0, 2), "{\n");
   EXPECT_NE(text.find("\"integrity_note\": \"note for doc.qxd\","), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 6), "  ]\n}\n");

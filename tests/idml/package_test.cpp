@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "idml/package.h"  // twice: the include guard holds
+#include "idml/story.h"
 #include "package_view.h"
 #include "support/rich_layout.h"
 
@@ -101,6 +103,57 @@ TEST(IdmlPackage, PicturesAreNumberedAcrossPagesSkippingMasters) {
   EXPECT_EQ(view->part("Spreads/Spread_sp1.xml").find("sp1o2"), std::string::npos);
   EXPECT_NE(view->part("Spreads/Spread_sp3.xml").find(R"(LinkResourceURI="file:My doc-img3.bmp")"),
             std::string::npos);
+}
+
+TEST(IdmlPackage, StoriesPastTheLimitAreLeftOutInOrder) {
+  // Three stories threaded through frames on one page; the limit counts the
+  // bytes of the story parts together.
+  lm::LayoutDocument doc;
+  doc.pages = {page({text_box({0, 0, 9, 9}, 1), text_box({10, 0, 19, 9}, 2),
+                     text_box({20, 0, 29, 9}, 3), text_box({30, 0, 39, 9}, 3, 7)})};
+  const std::size_t lengths[] = {100, 300, 50};
+  for (std::uint32_t id : {1u, 2u, 3u}) {
+    doc.stories.push_back(
+        tvtest::story(id, {tvtest::segment(std::string(lengths[id - 1], 'x') + "\n")}));
+  }
+  const DocumentLookups lookups(doc);
+  const std::size_t one = story_xml(doc.stories[0], lookups).size();
+  const std::size_t two = story_xml(doc.stories[1], lookups).size();
+  const std::size_t three = story_xml(doc.stories[2], lookups).size();
+  struct Case {
+    std::size_t limit;
+    std::vector<std::uint32_t> left_out;
+  };
+  const Case cases[] = {
+      {one + two + three, {}},
+      {one + two + three - 1, {3}},
+      {one + two, {3}},
+      {one + two - 1, {2, 3}},
+      {one + three, {2, 3}},  // the third would fit alone, but stories go
+                              // in order
+      {0, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    IdmlLimits limits;
+    limits.story_bytes = c.limit;
+    const auto package = build_idml_package(doc, "doc", limits);
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->stories_left_out, c.left_out);
+    const tvtest::ZipReadResult read = tvtest::read_stored_zip(package->bytes);
+    ASSERT_TRUE(read.ok()) << read.error;
+    const std::string spread = read.find("Spreads/Spread_sp1.xml")->text();
+    for (std::uint32_t id : {1u, 2u, 3u}) {
+      const bool kept = std::find(c.left_out.begin(), c.left_out.end(), id) == c.left_out.end();
+      const std::string name = "Stories/Story_st" + std::to_string(id) + ".xml";
+      EXPECT_EQ(read.find(name) != nullptr, kept) << name;
+      // A frame of a story left out shows no story, as for any story the
+      // package does not write.
+      EXPECT_EQ(spread.find("ParentStory=\"st" + std::to_string(id) + "\"") != std::string::npos,
+                kept);
+    }
+  }
+  EXPECT_TRUE(build_idml_package(doc, "doc")->stories_left_out.empty());
 }
 
 TEST(IdmlPackage, SameInputSameBytes) {

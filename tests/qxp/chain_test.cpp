@@ -127,5 +127,28 @@ TEST(Chain, NeverReadsPastTheFile) {
   }
 }
 
+TEST(ChainWithin, GivesUpOnceThePayloadWouldPassTheLimit) {
+  // 252 bytes from block 3, then the 506 of the run of blocks 5-6: 758.
+  QxpFile f({});
+  const ByteVec payload = pattern(758, 4);
+  f.write_chain({ChainRun{3, 1, false}, ChainRun{5, 2, true}}, payload);
+  const ByteVec file = f.take();
+  struct Case {
+    std::size_t max_bytes;
+    bool present;
+  };
+  for (const Case c : {Case{758, true}, Case{10000, true}, Case{757, false}, Case{252, false},
+                       Case{251, false}, Case{0, false}}) {
+    SCOPED_TRACE(c.max_bytes);
+    const auto got = chain_within(file, 3, true, c.max_bytes);
+    EXPECT_EQ(got.has_value(), c.present);
+    if (got) {
+      EXPECT_EQ(*got, payload);
+    }
+  }
+  // An empty chain fits any limit.
+  EXPECT_EQ(chain_within(file, 0, true, 0), ByteVec());
+}
+
 }  // namespace
 }  // namespace tarnvale::qxp::chain

@@ -103,6 +103,22 @@ TEST(ParseStory, DamagedStreamOrTextTableGivesNoStory) {
   }
 }
 
+TEST(StoryTextSize, CountsWhatTheTableGathersWithoutGathering) {
+  for (bool be : {true, false}) {
+    SCOPED_TRACE(order_name(be));
+    const ByteVec file = file_with_block5(be);
+    StoryStreamModel m;
+    // 256 + 10 + 0 + 0 (past the file) bytes.
+    m.text_table = {{5, 300}, {5, 10}, {0, 50}, {0xFFFFFFFF, 10}};
+    EXPECT_EQ(story_text_size(file, tvtest::story_stream(be, m), be, false), 266u);
+    m.v3 = true;
+    EXPECT_EQ(story_text_size(file, tvtest::story_stream(be, m), be, true), 266u);
+    const ByteVec cut = Bytes(be).u32(0).u32(7).u32(5).u16(0).u8(4).take();
+    EXPECT_FALSE(story_text_size(file, cut, be, false).has_value());
+    EXPECT_FALSE(story_text_size(file, ByteVec(7, 0), be, false).has_value());
+  }
+}
+
 TEST(ParseStory, EntryStraddlingTheTableEndIsReadWhole) {
   for (bool be : {true, false}) {
     SCOPED_TRACE(order_name(be));

@@ -1,15 +1,40 @@
 #include "qxp/layout/colours.h"
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace tarnvale::qxp::layout {
 namespace {
+
+// The swatch list with its ids indexed: a 4.x colour record can hold 65,535
+// entries, and a search of the list for each would cost their square.
+class Swatches {
+ public:
+  explicit Swatches(std::vector<SwatchColour>& list) : list_(list) {
+    for (std::size_t i = 0; i < list_.size(); ++i) index_.emplace(list_[i].id, i);
+  }
+
+  // apply_colour, in constant time.
+  void apply(std::uint16_t id, std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+    const auto [it, added] = index_.emplace(id, list_.size());
+    if (added) list_.push_back({std::nullopt, id, 0, 0, 0});
+    SwatchColour& s = list_[it->second];
+    s.r = channel_from_fraction(red);
+    s.g = channel_from_fraction(green);
+    s.b = channel_from_fraction(blue);
+  }
+
+ private:
+  std::vector<SwatchColour>& list_;
+  std::unordered_map<std::uint16_t, std::size_t> index_;
+};
 
 std::uint16_t u16_at(const Cur& body, std::size_t off) {
   return static_cast<std::uint16_t>(read_uint(body.data().data() + off, 2, body.big_endian()));
 }
 
-void read_v3_entries(Cur body, std::vector<SwatchColour>& swatches) {
+void read_v3_entries(Cur body, Swatches& swatches) {
   const std::size_t len = body.len();
   if (len < 34) return;
   const unsigned count = body.data()[1];
@@ -29,11 +54,11 @@ void read_v3_entries(Cur body, std::vector<SwatchColour>& swatches) {
     if (!body.platform_str()) return;
     if ((body.pos() - o) % 2 != 0 && !body.skip(1)) return;
     o = body.pos();
-    apply_colour(swatches, id, red, green, blue);
+    swatches.apply(id, red, green, blue);
   }
 }
 
-void read_v4_entries(const Cur& body, std::vector<SwatchColour>& swatches) {
+void read_v4_entries(const Cur& body, Swatches& swatches) {
   const std::size_t len = body.len();
   if (len < 40) return;
   const std::size_t n = u16_at(body, 14);
@@ -57,7 +82,7 @@ void read_v4_entries(const Cur& body, std::vector<SwatchColour>& swatches) {
     if (ref < 1 || ref > n) continue;
     const std::size_t p = entry_offset(ref);
     if (p + 22 > len) continue;
-    apply_colour(swatches, id, u16_at(body, p + 16), u16_at(body, p + 18), u16_at(body, p + 20));
+    swatches.apply(id, u16_at(body, p + 16), u16_at(body, p + 18), u16_at(body, p + 20));
   }
 }
 
@@ -95,10 +120,11 @@ void apply_colour(std::vector<SwatchColour>& swatches, std::uint16_t id, std::ui
 bool read_colour_record(Cur& cur, ColourLayout layout, std::vector<SwatchColour>& swatches) {
   auto body = cur.record();
   if (!body) return false;
+  Swatches indexed(swatches);
   if (layout == ColourLayout::V3) {
-    read_v3_entries(*body, swatches);
+    read_v3_entries(*body, indexed);
   } else {
-    read_v4_entries(*body, swatches);
+    read_v4_entries(*body, indexed);
   }
   return true;
 }

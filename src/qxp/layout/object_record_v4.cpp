@@ -178,6 +178,7 @@ ObjectKind kind_of(std::uint8_t content_type, Outline shape) {
       return line ? ObjectKind::TextPath : ObjectKind::TextBox;
     case kContentPicture:
       return ObjectKind::PictureBox;
+    case kContentNone:
     default:
       return line ? ObjectKind::Line : ObjectKind::EmptyBox;
   }

@@ -90,4 +90,17 @@ std::optional<PictureData> sniff_picture(std::span<const std::uint8_t> file,
   return cut(std::move(buf), big_endian);
 }
 
+PictureRead sniff_picture_within(std::span<const std::uint8_t> file, std::uint32_t picture_block,
+                                 bool big_endian, std::size_t max_bytes) {
+  PictureRead read;
+  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
+  if (!chain::append_chain_within(file, picture_block, big_endian, max_bytes, buf)) {
+    read.over_budget = true;
+    return read;
+  }
+  read.chain_bytes = buf.size() - lead_for(big_endian);
+  read.picture = cut(std::move(buf), big_endian);
+  return read;
+}
+
 }  // namespace tarnvale::qxp::layout

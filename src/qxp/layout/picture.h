@@ -22,6 +22,16 @@ constexpr std::size_t kPictFileHeaderSize = 512;
 std::optional<PictureData> sniff_picture(std::span<const std::uint8_t> file,
                                          std::uint32_t picture_block, bool big_endian);
 
+// sniff_picture for a reader that holds a byte budget: when the chain holds
+// more than `max_bytes`, nothing more is read and `over_budget` is set.
+struct PictureRead {
+  std::optional<PictureData> picture;
+  std::size_t chain_bytes = 0;  // what the chain gave
+  bool over_budget = false;
+};
+PictureRead sniff_picture_within(std::span<const std::uint8_t> file, std::uint32_t picture_block,
+                                 bool big_endian, std::size_t max_bytes);
+
 // The same on a picture stream that has already been joined from its chain.
 std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> stream,
                                                 bool big_endian);

@@ -21,23 +21,24 @@ std::size_t saturating_add(std::size_t a, std::size_t b) {
                                                          : a + b;
 }
 
-// Appends the first `count` bytes of file block `block` (at most the block's
-// 256 bytes, and only those the file holds).
-void append_block_text(std::span<const std::uint8_t> file, std::uint32_t block, std::uint32_t count,
-                       std::vector<std::uint8_t>& text) {
-  if (block == 0) return;
+// The bytes of file block `block` that a text-table entry with byte count
+// `count` names: at most the block's 256 bytes, and only those the file
+// holds.
+std::span<const std::uint8_t> block_text(std::span<const std::uint8_t> file, std::uint32_t block,
+                                         std::uint32_t count) {
+  if (block == 0) return {};
   const std::uint64_t start = (std::uint64_t{block} - 1) * chain::kBlockSize;
-  if (start >= file.size()) return;
+  if (start >= file.size()) return {};
   const std::uint64_t in_file = std::min<std::uint64_t>(chain::kBlockSize, file.size() - start);
   const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(count, in_file));
-  const auto first = file.begin() + static_cast<std::ptrdiff_t>(start);
-  text.insert(text.end(), first, first + static_cast<std::ptrdiff_t>(n));
+  return file.subspan(static_cast<std::size_t>(start), n);
 }
 
-// Reads the text table and gathers the raw text; false when the table is
-// damaged. Leaves `s` after the last entry read.
-bool gather_text(std::span<const std::uint8_t> file, Cur& s, std::uint32_t table_len, bool v3,
-                 std::vector<std::uint8_t>& text) {
+// Walks the text table, handing each entry's bytes to `take`; false when the
+// table is damaged. Leaves `s` after the last entry read.
+template <class Take>
+bool walk_text_table(std::span<const std::uint8_t> file, Cur& s, std::uint32_t table_len, bool v3,
+                     Take&& take) {
   const std::size_t table_end = 8 + std::size_t{table_len};
   std::size_t entries = 0;
   while (s.pos() < table_end) {
@@ -51,9 +52,18 @@ bool gather_text(std::span<const std::uint8_t> file, Cur& s, std::uint32_t table
       count = s.u32();
     }
     if (!count) return false;
-    append_block_text(file, *block, *count, text);
+    take(block_text(file, *block, *count));
   }
   return true;
+}
+
+// The text-table length at offset 4, when the stream holds the table.
+std::optional<std::uint32_t> text_table_length(Cur& s, std::size_t stream_size) {
+  if (stream_size < 8) return std::nullopt;
+  s.skip(4);
+  const std::uint32_t table_len = *s.u32();
+  if (table_len > stream_size - 8) return std::nullopt;
+  return table_len;
 }
 
 // Reads one run table (u32 length, then whole entries). A missing length
@@ -113,14 +123,15 @@ std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> f
                                                  std::span<const CharFormat> char_formats,
                                                  std::span<const ParaFormat> para_formats,
                                                  bool v3) {
-  if (stream.size() < 8) return std::nullopt;
   Cur s(stream, big_endian);
-  s.skip(4);
-  const std::uint32_t table_len = *s.u32();
-  if (table_len > stream.size() - 8) return std::nullopt;
+  const auto table_len = text_table_length(s, stream.size());
+  if (!table_len) return std::nullopt;
 
   std::vector<std::uint8_t> text;
-  if (!gather_text(file, s, table_len, v3, text)) return std::nullopt;
+  const bool table_ok = walk_text_table(file, s, *table_len, v3, [&](auto bytes) {
+    text.insert(text.end(), bytes.begin(), bytes.end());
+  });
+  if (!table_ok) return std::nullopt;
   const std::vector<Run> char_runs = read_runs(s, v3);
   const std::vector<Run> para_runs = read_runs(s, v3);
 
@@ -149,6 +160,19 @@ std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> f
     segment(s_pos, len, std::nullopt);
   }
   return story;
+}
+
+std::optional<std::size_t> story_text_size(std::span<const std::uint8_t> file,
+                                           std::span<const std::uint8_t> stream, bool big_endian,
+                                           bool v3) {
+  Cur s(stream, big_endian);
+  const auto table_len = text_table_length(s, stream.size());
+  if (!table_len) return std::nullopt;
+  std::size_t size = 0;
+  const bool table_ok =
+      walk_text_table(file, s, *table_len, v3, [&](auto bytes) { size += bytes.size(); });
+  if (!table_ok) return std::nullopt;
+  return size;
 }
 
 std::optional<RecoveredStory> parse_story(std::span<const std::uint8_t> file,

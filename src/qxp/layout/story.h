@@ -33,6 +33,12 @@ std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> f
                                                  std::span<const CharFormat> char_formats,
                                                  std::span<const ParaFormat> para_formats, bool v3);
 
+// How many text bytes the stream's text table gathers, without gathering
+// them; absent exactly when parse_story_stream would find the table damaged.
+std::optional<std::size_t> story_text_size(std::span<const std::uint8_t> file,
+                                           std::span<const std::uint8_t> stream, bool big_endian,
+                                           bool v3);
+
 }  // namespace tarnvale::qxp::layout
 
 #endif  // TARNVALE_QXP_LAYOUT_STORY_H_

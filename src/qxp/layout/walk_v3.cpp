@@ -7,11 +7,10 @@
 #include "qxp/chain.h"
 #include "qxp/layout/char_formats_v3.h"
 #include "qxp/layout/colours.h"
+#include "qxp/layout/contents.h"
 #include "qxp/layout/cursor.h"
 #include "qxp/layout/fonts.h"
 #include "qxp/layout/pages_v3.h"
-#include "qxp/layout/picture.h"
-#include "qxp/layout/story.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -92,23 +91,9 @@ Result<LayoutDocument, HeaderError> parse_layout_v3(std::span<const std::uint8_t
   PageWalkV3 walk = walk_pages_v3(cur, params, doc.notes);
   doc.pages = std::move(walk.pages);
 
-  for (const std::uint32_t id : walk.story_ids) {
-    auto story = parse_story(bytes, id, header.big_endian, setup->char_formats, {}, true);
-    if (!story) {
-      doc.notes.push_back("A text box references story " + std::to_string(id) +
-                          ", but that story's data could not be decoded.");
-      continue;
-    }
-    doc.stories.push_back(std::move(*story));
-  }
-
-  for (PageGeom& page : doc.pages) {
-    for (ObjectGeom& object : page.objects) {
-      if (object.picture_block) {
-        object.picture = sniff_picture(bytes, *object.picture_block, header.big_endian);
-      }
-    }
-  }
+  read_stories(bytes, header.big_endian, walk.story_ids, {setup->char_formats, {}, true},
+               doc.stories, doc.notes);
+  read_pictures(bytes, header.big_endian, doc.pages, doc.notes);
   return doc;
 }
 

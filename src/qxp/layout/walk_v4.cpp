@@ -9,12 +9,11 @@
 #include "qxp/chain.h"
 #include "qxp/deob.h"
 #include "qxp/layout/colours.h"
+#include "qxp/layout/contents.h"
 #include "qxp/layout/cursor.h"
 #include "qxp/layout/object_record_v4.h"
 #include "qxp/layout/page_settings.h"
-#include "qxp/layout/picture.h"
 #include "qxp/layout/setup_v4.h"
-#include "qxp/layout/story.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -136,22 +135,9 @@ Result<LayoutDocument, HeaderError> parse_layout_v4(std::span<const std::uint8_t
   PageWalk walk =
       walk_pages(cur, page_count, master_count, deob::Deob4{header.seed, header.step}, doc.notes);
 
-  for (const std::uint32_t id : walk.story_ids) {
-    auto story = parse_story(file, id, header.big_endian, setup->char_formats, setup->para_formats,
-                             /*v3=*/false);
-    if (story) {
-      doc.stories.push_back(std::move(*story));
-    } else {
-      doc.notes.push_back("A text box references story " + n(id) +
-                          ", but that story's data could not be decoded.");
-    }
-  }
-
-  for (PageGeom& page : walk.pages) {
-    for (ObjectGeom& o : page.objects) {
-      if (o.picture_block) o.picture = sniff_picture(file, *o.picture_block, header.big_endian);
-    }
-  }
+  read_stories(file, header.big_endian, walk.story_ids,
+               {setup->char_formats, setup->para_formats, false}, doc.stories, doc.notes);
+  read_pictures(file, header.big_endian, walk.pages, doc.notes);
   doc.pages = std::move(walk.pages);
   return doc;
 }

@@ -1,0 +1,24 @@
+// The synthetic fixture's parser and XML escaping on arbitrary text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_check.h"
+#include "synthetic_fixture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto parsed = tarnvale::parse_synthetic(text);
+  if (parsed) {
+    FUZZ_CHECK(parsed->pages > 0);
+    for (const std::string& font : parsed->fonts) FUZZ_CHECK(!font.empty());
+    const std::string escaped = tarnvale::escape_xml(parsed->text);
+    FUZZ_CHECK(escaped.find('<') == std::string::npos);
+  } else {
+    FUZZ_CHECK(!parsed.error().empty());
+  }
+  const std::string escaped = tarnvale::escape_xml(text);
+  FUZZ_CHECK(escaped.size() >= size && escaped.size() <= 6 * size);
+  return 0;
+}
