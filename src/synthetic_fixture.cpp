@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "idml/xml_text.h"
 #include "outcome_reports.h"
 #include "output_writes.h"
 #include "utf8_text.h"
@@ -189,24 +190,11 @@ std::string escape_xml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += ch;
+    const std::string_view entity = idml::xml_entity(static_cast<unsigned char>(ch));
+    if (entity.empty()) {
+      out += ch;
+    } else {
+      out += entity;
     }
   }
   return out;

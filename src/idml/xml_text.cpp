@@ -45,6 +45,23 @@ bool is_plain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
+std::string_view xml_entity(char32_t c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\'':
+      return "&apos;";
+    default:
+      return {};
+  }
+}
+
 std::string esc(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -64,32 +81,16 @@ void append_esc(std::string& out, std::string_view text) {
 
     const Utf8Char d = utf8_char_at(text, pos);
     const char32_t cp = d.scalar;
-    switch (cp) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      case '\t':
-        out += '\t';
-        break;
-      default:
-        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF) break;
-        if (d.valid) {
-          out.append(text.substr(pos, d.length));
-        } else {
-          append_utf8(out, U'\uFFFD');
-        }
+    if (const std::string_view entity = xml_entity(cp); !entity.empty()) {
+      out += entity;
+    } else if (cp == '\t') {
+      out += '\t';
+    } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0xFFFE || cp == 0xFFFF) {
+      // Control characters and non-characters that XML cannot hold are dropped.
+    } else if (d.valid) {
+      out.append(text.substr(pos, d.length));
+    } else {
+      append_utf8(out, U'\uFFFD');
     }
     pos += d.length;
   }

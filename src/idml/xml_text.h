@@ -24,6 +24,10 @@ std::string n(double value);
 // The same, appended to `out`.
 void append_n(std::string& out, double value);
 
+// The entity that stands for one of the five XML markup characters, or an
+// empty view for any other character.
+std::string_view xml_entity(char32_t c);
+
 // Text from the document made safe for XML content and attribute values:
 // & < > " ' become entities, TAB stays, other C0 and C1 control characters
 // are dropped, and so are U+FFFE and U+FFFF, which XML does not allow. Bytes
