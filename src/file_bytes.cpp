@@ -56,10 +56,14 @@ Result<FileBytes, std::error_code> FileBytes::read(const std::filesystem::path& 
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return errno_code(errno);
   if (S_ISDIR(info.st_mode)) return errno_code(EISDIR);
-  if (info.st_size < 0) return errno_code(EIO);
+  // Measured by seeking, so that what has no length to read whole (a pipe,
+  // a socket) fails here rather than reading as an empty file.
+  const ::off_t length = ::lseek(file.get(), 0, SEEK_END);
+  if (length < 0) return errno_code(errno);
+  if (::lseek(file.get(), 0, SEEK_SET) != 0) return errno_code(errno);
 
   FileBytes out;
-  const auto expected = static_cast<std::size_t>(info.st_size);
+  const auto expected = static_cast<std::size_t>(length);
   if (expected > 0) {
     // Not value-initialised: every byte is overwritten by the read.
     out.data_.reset(new (std::nothrow) std::uint8_t[expected]);

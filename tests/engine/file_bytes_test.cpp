@@ -2,7 +2,10 @@
 
 #include "file_bytes.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -47,6 +50,16 @@ TEST(FileBytes, GivesTheSystemsErrorForWhatCannotBeRead) {
   auto folder = FileBytes::read(tmp.path());
   ASSERT_FALSE(folder.ok());
   EXPECT_EQ(folder.error(), std::errc::is_a_directory);
+
+  // A pipe has no length to read whole: it is not an empty document.
+  const auto pipe = tmp.path() / "pipe.qxd";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);  // lets the read's open return
+  ASSERT_GE(writer, 0);
+  auto piped = FileBytes::read(pipe);
+  ::close(writer);
+  ASSERT_FALSE(piped.ok());
+  EXPECT_EQ(piped.error(), std::errc::invalid_seek);
 }
 
 }  // namespace
