@@ -22,6 +22,9 @@
 // target: eight 24-megapixel pictures in under a second. A breakdown times
 // the parts of one picture (read, decode + scale + encode, scale alone).
 //
+// run_delvik, make_thumbnails and the parts of one picture run as tasks of
+// the shell's task runtime, on its worker threads, as in the window.
+//
 // Everything goes into a temporary folder outside the repository, removed
 // at the end unless --keep is given. Exit code 0 when every target is met,
 // 3 when one is missed, 1 when a command fails.
@@ -34,7 +37,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,6 +54,7 @@
 #include "desktop/manifest.h"
 #include "desktop/picture_preview.h"
 #include "desktop/run_delvik.h"
+#include "desktop/task_runtime.h"
 #include "desktop/thumbnails.h"
 #include "run_driver.h"
 #include "support/bench_doc.h"
@@ -79,6 +85,24 @@ struct Sample {
 
 double seconds(const timeval& tv) {
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+}
+
+// Runs `work` as one task of `runtime` and waits for it: the application
+// runs every page command on a worker thread of its runtime, and glibc
+// serves a worker's allocations from an arena of their own, which behaves
+// unlike the main thread's heap for blocks of tens of megabytes.
+template <class F>
+void on_worker(tarnvale_gui::TaskRuntime& runtime, F&& work) {
+  std::promise<void> done;
+  runtime.spawn([&] {
+    try {
+      work();
+      done.set_value();
+    } catch (...) {
+      done.set_exception(std::current_exception());
+    }
+  });
+  done.get_future().get();
 }
 
 template <class F>
@@ -171,8 +195,8 @@ void check_delvik(const tarnvale_gui::Outcome<tarnvale_gui::DelvikResult>& out) 
   if (result.report_json.empty()) die("run_delvik: no report");
 }
 
-RunFigures time_run_command(const AppHandle& app, const fs::path& document, const fs::path& work,
-                            int runs) {
+RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle& app,
+                            const fs::path& document, const fs::path& work, int runs) {
   const tarnvale_gui::RunDelvikArgs delvik_args{document.string(), std::nullopt, "preview"};
   const fs::path engine_out = work / "engine-exports";
   const std::vector<std::string> engine_args = {
@@ -181,9 +205,11 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
 
   std::optional<tarnvale_gui::DelvikResult> last;
   const auto delvik = [&] {
-    auto out = tarnvale_gui::run_delvik(app, delvik_args, tarnvale_gui::run_engine_in_process);
-    check_delvik(out);
-    last = std::move(out).value();
+    on_worker(runtime, [&] {
+      auto out = tarnvale_gui::run_delvik(app, delvik_args, tarnvale_gui::run_engine_in_process);
+      check_delvik(out);
+      last = std::move(out).value();
+    });
   };
   const auto engine = [&] {
     auto cli = tarnvale::parse_args_from(engine_args);
@@ -324,15 +350,18 @@ std::vector<std::string> write_pictures(const fs::path& folder, const PictureKin
   return paths;
 }
 
-ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, const fs::path& work,
-                             int runs) {
+ThumbFigures time_thumbnails(tarnvale_gui::TaskRuntime& runtime, const AppHandle& app,
+                             const PictureKind& kind, const fs::path& work, int runs) {
   const fs::path folder = app.app_data_dir().value() / "bench-pictures";
   const std::vector<std::string> paths = write_pictures(folder, kind);
 
   ThumbFigures f;
   f.file_bytes = fs::file_size(paths.front());
   const auto thumbnails = [&] {
-    const auto out = tarnvale_gui::make_thumbnails(app, paths, kThumbEdge);
+    std::optional<tarnvale_gui::Outcome<std::vector<tarnvale_gui::ProofThumb>>> answer;
+    on_worker(runtime,
+              [&] { answer.emplace(tarnvale_gui::make_thumbnails(app, paths, kThumbEdge)); });
+    const auto& out = *answer;
     if (!out.ok()) die("make_thumbnails: " + out.error().sentence);
     f.previews = out.value().size();
     std::string urls;
@@ -351,15 +380,19 @@ ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, cons
     const auto decoder = tarnvale_gui::decoder_for(paths.front());
     std::string bytes;
     const auto read = [&] {
-      if (tarnvale_gui::read_whole_file_into(paths.front(), bytes,
-                                             tarnvale_gui::kMaxPictureFileBytes)) {
-        die("cannot read a picture");
-      }
+      on_worker(runtime, [&] {
+        if (tarnvale_gui::read_whole_file_into(paths.front(), bytes,
+                                               tarnvale_gui::kMaxPictureFileBytes)) {
+          die("cannot read a picture");
+        }
+      });
     };
     const auto decode = [&] {
       const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                bytes.size());
-      if (!tarnvale_gui::jpeg_preview(view, *decoder, kThumbEdge)) die("jpeg_preview failed");
+      on_worker(runtime, [&] {
+        if (!tarnvale_gui::jpeg_preview(view, *decoder, kThumbEdge)) die("jpeg_preview failed");
+      });
     };
     const tarnvale_gui::PixelSize from{kind.width, kind.height};
     const tarnvale_gui::PixelSize to = tarnvale_gui::fit_into_box(from, kThumbEdge);
@@ -367,8 +400,10 @@ ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, cons
     std::vector<std::uint8_t> source(source_stride * from.height, 0x80);
     std::vector<std::uint8_t> target(std::size_t{to.width} * 3 * to.height);
     const auto scale = [&] {
-      tarnvale_gui::area_average_rgb(source.data(), from, source_stride, 3, target.data(), to,
-                                     std::size_t{to.width} * 3);
+      on_worker(runtime, [&] {
+        tarnvale_gui::area_average_rgb(source.data(), from, source_stride, 3, target.data(), to,
+                                       std::size_t{to.width} * 3);
+      });
     };
     for (int r = 0; r < runs; ++r) {
       f.read_one.samples.push_back(measure(read));
@@ -470,6 +505,9 @@ int main(int argc, char** argv) {
   if (!app.app_data_dir().ok()) die(app.app_data_dir().error());
   fs::create_directories(app.app_data_dir().value());
 
+  // The commands run as tasks of the application's runtime, as in the window.
+  tarnvale_gui::TaskRuntime runtime;
+
   std::printf("# Tarnvale shell commands, %d repetitions, medians\n\n", options.runs);
   std::printf("Load average before: %s\n\n", load_average().c_str());
 
@@ -477,14 +515,14 @@ int main(int argc, char** argv) {
   if (options.run_command) {
     const fs::path document = options.document.value_or(work / "large.qxd");
     if (!options.document) tvtest::write_file(document, tvbench::large_document_v4());
-    const RunFigures run = time_run_command(app, document, work, options.runs);
+    const RunFigures run = time_run_command(runtime, app, document, work, options.runs);
     const std::string load_after_run = load_average();
     all_met = report_run_command(run, fs::file_size(document));
     std::printf("Load average after the run command: %s\n\n", load_after_run.c_str());
   }
   if (options.thumbnails) {
     for (const PictureKind& kind : kPictureKinds) {
-      const ThumbFigures thumbs = time_thumbnails(app, kind, work, options.runs);
+      const ThumbFigures thumbs = time_thumbnails(runtime, app, kind, work, options.runs);
       all_met = report_thumbnails(kind, thumbs) && all_met;
     }
   }
