@@ -3,6 +3,7 @@
 //
 //   tarnvale_shell_bench [--runs N] [--document FILE] [--work-dir DIR]
 //                        [--part run|thumbnails] [--keep]
+//                        [--default-allocator]
 //
 // Run command. On the large benchmark document (written here by the
 // benchmark document writer, the same bytes as tarnvale_make_bench_docs's
@@ -23,13 +24,16 @@
 // the parts of one picture (read, decode + scale + encode, scale alone).
 //
 // run_delvik, make_thumbnails and the parts of one picture run as tasks of
-// the shell's task runtime, on its worker threads, as in the window.
+// the shell's task runtime, on its worker threads, with the allocator set up
+// as the desktop mode sets it (--default-allocator leaves the C library's
+// own settings, for a comparison), as in the window.
 //
 // Everything goes into a temporary folder outside the repository, removed
 // at the end unless --keep is given. Exit code 0 when every target is met,
 // 3 when one is missed, 1 when a command fails.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -48,6 +52,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "desktop/allocator_settings.h"
 #include "desktop/app_handle.h"
 #include "desktop/digest.h"
 #include "desktop/file_access.h"
@@ -122,6 +127,19 @@ Sample measure(F&& work) {
   return s;
 }
 
+// The process's resident memory now, in MiB: what a command leaves behind.
+double resident_mib() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  unsigned long size = 0;
+  unsigned long resident = 0;
+  const int got = std::fscanf(statm, "%lu %lu", &size, &resident);
+  std::fclose(statm);
+  if (got != 2) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -166,9 +184,11 @@ struct RunFigures {
   Series removal;             // the last preview's outputs, as run_delvik empties them
   Series report_read;         // reading the run report back, as run_delvik does
   Series template_decode;     // args_template_for("preview"): the manifest decoded
+  Series release;             // giving the engine's freed memory back, as run_delvik does
   std::vector<double> extra;  // run_delvik - engine - 2 x digest, per repetition
   std::vector<double> rest;   // the same less the removal of the last preview's outputs
   std::string answer_digest;  // SHA-256 of run_delvik's answer, to compare builds
+  double resident_after = 0;  // MiB resident after the last run_delvik
 };
 
 // Writes `text` to `file`, kept for a look with --keep, and gives its digest.
@@ -203,6 +223,7 @@ RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle&
       "--input",      document.string(),   "--report", (work / "engine-report.json").string(),
       "--export-dir", engine_out.string(), "--preview"};
 
+  RunFigures figures;
   std::optional<tarnvale_gui::DelvikResult> last;
   const auto delvik = [&] {
     on_worker(runtime, [&] {
@@ -210,6 +231,7 @@ RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle&
       check_delvik(out);
       last = std::move(out).value();
     });
+    figures.resident_after = resident_mib();
   };
   const auto engine = [&] {
     auto cli = tarnvale::parse_args_from(engine_args);
@@ -235,13 +257,16 @@ RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle&
   };
 
   // Once each untimed: the page cache, the allocator and the working folder
-  // all start as they are in every timed repetition.
+  // all start as they are in every timed repetition. After the engine alone
+  // its freed memory goes back to the system (timed apart), as run_delvik
+  // gives it back at its end, so that every run starts from the same heap:
+  // the headless engine starts in a fresh process.
   digest();
   fresh_engine_out();
   engine();
+  tarnvale_gui::release_freed_memory();
   delvik();
 
-  RunFigures figures;
   for (int r = 0; r < runs; ++r) {
     Sample d{};
     Sample e{};
@@ -256,6 +281,7 @@ RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle&
           figures.removal.samples.push_back(measure(fresh_engine_out));
           figures.template_decode.samples.push_back(measure(template_for));
           e = measure(engine);
+          figures.release.samples.push_back(measure(tarnvale_gui::release_freed_memory));
           break;
         default:
           h = measure(digest);
@@ -284,6 +310,7 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
   print_row("of (a): removing the last preview's outputs", f.removal);
   print_row("of (a): reading the report back", f.report_read);
   print_row("of (a): decoding the manifest's template", f.template_decode);
+  print_row("of (a): giving the freed memory back (timed after b)", f.release);
   // The verdict pairs the three figures of each repetition, taken back to
   // back, so that a change of the machine's load between repetitions cancels.
   const double paired = median(f.extra);
@@ -297,6 +324,7 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
   std::printf("| a - b - 2c less the removal, median of the repetitions | %.1f ms | | |\n",
               median(f.rest) * 1000);
   std::printf("| a / b | %.3f | | |\n", f.delvik.wall() / f.engine.wall());
+  std::printf("| resident memory after run_delvik | %.1f MiB | | |\n", f.resident_after);
   std::printf("| c / b | %.3f | | |\n\n", f.digest.wall() / f.engine.wall());
   std::printf(
       "SHA-256 of run_delvik's answer (delvik-answer.json, its report's time set to 0; the same "
@@ -334,6 +362,7 @@ struct ThumbFigures {
   Series read_one;              // read_whole_file_into of one picture, into a kept buffer
   Series decode_one;            // jpeg_preview of one picture: decode, scale, encode
   Series scale_one;             // area_average_rgb alone, 24 MP of RGB to 240 pixels
+  double resident_after = 0;    // MiB resident after the last make_thumbnails
 };
 
 std::vector<std::string> write_pictures(const fs::path& folder, const PictureKind& kind) {
@@ -361,6 +390,7 @@ ThumbFigures time_thumbnails(tarnvale_gui::TaskRuntime& runtime, const AppHandle
     std::optional<tarnvale_gui::Outcome<std::vector<tarnvale_gui::ProofThumb>>> answer;
     on_worker(runtime,
               [&] { answer.emplace(tarnvale_gui::make_thumbnails(app, paths, kThumbEdge)); });
+    f.resident_after = resident_mib();
     const auto& out = *answer;
     if (!out.ok()) die("make_thumbnails: " + out.error().sentence);
     f.previews = out.value().size();
@@ -421,6 +451,7 @@ bool report_thumbnails(const PictureKind& kind, const ThumbFigures& f) {
               kPictureCount, kind.label, f.file_bytes, kThumbEdge);
   std::printf("| measured | wall | CPU (user + sys) | minor faults |\n|---|---|---|---|\n");
   print_row("make_thumbnails, all eight", f.total);
+  std::printf("| resident memory after make_thumbnails | %.1f MiB | | |\n", f.resident_after);
   if (!kind.counts_for_target) {
     std::printf("\nPreviews answered: %zu of %zu (files over 64 MiB are not opened).\n\n",
                 f.previews, kPictureCount);
@@ -444,8 +475,9 @@ struct Options {
   std::optional<fs::path> document;
   std::optional<fs::path> work_dir;
   bool keep = false;
-  bool run_command = true;  // --part run: this alone
-  bool thumbnails = true;   // --part thumbnails: this alone
+  bool default_allocator = false;  // the C library's own settings, not the desktop mode's
+  bool run_command = true;         // --part run: this alone
+  bool thumbnails = true;          // --part thumbnails: this alone
 };
 
 Options parse_options(std::span<char*> args) {
@@ -466,9 +498,11 @@ Options parse_options(std::span<char*> args) {
       if (!o.run_command && !o.thumbnails) die("--part takes run or thumbnails");
     } else if (arg == "--keep") {
       o.keep = true;
+    } else if (arg == "--default-allocator") {
+      o.default_allocator = true;
     } else {
       die("usage: tarnvale_shell_bench [--runs N] [--document FILE] [--work-dir DIR] [--part "
-          "run|thumbnails] [--keep]");
+          "run|thumbnails] [--keep] [--default-allocator]");
     }
   }
   return o;
@@ -495,6 +529,8 @@ fs::path make_work_dir(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options options = parse_options(std::span<char*>(argv + 1, argv + argc));
+  // As the desktop mode starts (--default-allocator: without it, to compare).
+  if (!options.default_allocator) tarnvale_gui::prepare_allocator_for_desktop();
   const fs::path work = make_work_dir(options);
 
   // The app data folder, found the way the desktop finds it.

@@ -4,6 +4,7 @@
 #include <span>
 #include <system_error>
 
+#include "desktop/allocator_settings.h"
 #include "desktop/digest.h"
 #include "desktop/file_access.h"
 #include "desktop/picture_preview.h"
@@ -67,12 +68,17 @@ Outcome<std::vector<ProofThumb>> make_thumbnails(const AppHandle& app,
   if (ec) return fail("Could not resolve the app folder: " + ec.message());
 
   std::vector<ProofThumb> thumbs;
-  std::string buffer;  // every picture's bytes in turn
-  for (const std::string& path : paths) {
-    const fs::path canonical = fs::canonical(fs::path(path), ec);
-    if (ec || !lies_within(canonical, root)) continue;
-    if (auto thumb = thumbnail_one(canonical, edge, buffer)) thumbs.push_back(std::move(*thumb));
+  {
+    std::string buffer;  // every picture's bytes in turn
+    for (const std::string& path : paths) {
+      const fs::path canonical = fs::canonical(fs::path(path), ec);
+      if (ec || !lies_within(canonical, root)) continue;
+      if (auto thumb = thumbnail_one(canonical, edge, buffer)) thumbs.push_back(std::move(*thumb));
+    }
   }
+  // The desktop's allocator keeps freed blocks for the next picture; the
+  // file buffer and the decoded picture (some 140 MB) go back now.
+  release_freed_memory();
   return thumbs;
 }
 
