@@ -1,8 +1,11 @@
 #include "desktop/config/app_config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "desktop/app_handle.h"
+#include "desktop/config/app_icon.h"
 #include "desktop/config/security_policy.h"
 
 namespace tarnvale_gui {
@@ -20,31 +23,11 @@ bool valid_label_pattern(std::string_view pattern) {
   return true;
 }
 
-// The icon: the brand tint (#3a6ea5) on a rounded square, with a light
-// "T" across it; the corners stay transparent.
-WindowIconPixels draw_icon() {
+// The window icon is the application icon drawn at 32 pixels.
+WindowIconPixels draw_window_icon() {
   WindowIconPixels px{};
-  constexpr int kEdge = kWindowIconEdge;
-  constexpr int kRadius = 6;
-  for (int y = 0; y < kEdge; ++y) {
-    for (int x = 0; x < kEdge; ++x) {
-      const int dx =
-          x < kRadius ? kRadius - x : (x >= kEdge - kRadius ? x - (kEdge - kRadius - 1) : 0);
-      const int dy =
-          y < kRadius ? kRadius - y : (y >= kEdge - kRadius ? y - (kEdge - kRadius - 1) : 0);
-      const bool inside = dx * dx + dy * dy <= kRadius * kRadius;
-      const bool bar = y >= 7 && y < 11 && x >= 7 && x < 25;
-      const bool stem = y >= 11 && y < 26 && x >= 14 && x < 18;
-      const auto at = static_cast<std::size_t>(4 * (y * kEdge + x));
-      if (!inside) continue;  // transparent black
-      if (bar || stem) {
-        px[at] = 0xf4, px[at + 1] = 0xf6, px[at + 2] = 0xfa;
-      } else {
-        px[at] = 0x3a, px[at + 1] = 0x6e, px[at + 2] = 0xa5;
-      }
-      px[at + 3] = 0xff;
-    }
-  }
+  const std::vector<std::uint8_t> drawn = draw_app_icon(kWindowIconEdge);
+  std::copy_n(drawn.begin(), std::min(drawn.size(), px.size()), px.begin());
   return px;
 }
 
@@ -91,7 +74,7 @@ tarnvale::Result<AppConfig, std::string> build_app_config(AssetTable assets) {
 }
 
 const WindowIconPixels& window_icon_pixels() {
-  static const WindowIconPixels pixels = draw_icon();
+  static const WindowIconPixels pixels = draw_window_icon();
   return pixels;
 }
 
