@@ -124,7 +124,7 @@ PageSummary summarize_page(const PageGeom& page) {
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          LayoutDocument document, std::vector<std::uint8_t>* file_buffer) {
+                          LayoutDocument document, FileBytes* file_buffer) {
   const std::string base = export_base_name(input);
   const std::filesystem::path folder = unique_export_dir(export_dir, base);
   const std::size_t file_size = bytes.size();
@@ -180,7 +180,7 @@ FileReport recover_layout(const std::filesystem::path& input,
   // Nothing below reads the file: let it go before the outputs are built.
   if (file_buffer) {
     bytes = {};
-    std::vector<std::uint8_t>().swap(*file_buffer);
+    file_buffer->release();
   }
 
   std::vector<std::filesystem::path> outputs;

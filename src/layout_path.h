@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "file_bytes.h"
 #include "qxp/layout/model.h"
 #include "run_report.h"
 
@@ -24,8 +25,7 @@ namespace tarnvale {
 FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
-                          qxp::layout::LayoutDocument document,
-                          std::vector<std::uint8_t>* file_buffer = nullptr);
+                          qxp::layout::LayoutDocument document, FileBytes* file_buffer = nullptr);
 
 // The summary of one page as the report shows it: the page's size from its
 // first page box and every item with a bounding box, relative to the page.

@@ -1,13 +1,11 @@
 #include "process_file.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "file_bytes.h"
 #include "layout_path.h"
 #include "outcome_reports.h"
 #include "output_writes.h"
@@ -148,7 +146,7 @@ FileReport recover_fallback(const std::filesystem::path& input,
 FileReport analyze_bytes(const std::filesystem::path& input,
                          const std::filesystem::path& export_dir,
                          std::span<const std::uint8_t> bytes, bool preview,
-                         std::vector<std::uint8_t>* file_buffer) {
+                         FileBytes* file_buffer) {
   if (bytes.size() < kShortestIdentifiable) {
     return malformed_report(input, "File is too short to identify as supported QuarkXPress data.");
   }
@@ -190,23 +188,9 @@ FileReport analyze_bytes(const std::filesystem::path& input,
 
 FileReport process_file(const std::filesystem::path& input, const std::filesystem::path& export_dir,
                         bool preview) {
-  std::vector<std::uint8_t> bytes;
-  {
-    errno = 0;
-    std::ifstream file(input, std::ios::binary);
-    auto failed = [&] {
-      const int err = errno != 0 ? errno : EIO;
-      return read_failure(input, std::error_code(err, std::generic_category()));
-    };
-    if (!file) return failed();
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0) return failed();
-    file.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return failed();
-  }
-  return analyze_bytes(input, export_dir, bytes, preview, &bytes);
+  auto file = FileBytes::read(input);
+  if (!file) return read_failure(input, file.error());
+  return analyze_bytes(input, export_dir, file->bytes(), preview, &file.value());
 }
 
 }  // namespace tarnvale

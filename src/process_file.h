@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "file_bytes.h"
 #include "run_report.h"
 
 namespace tarnvale {
@@ -26,7 +27,7 @@ FileReport process_file(const std::filesystem::path& input, const std::filesyste
 FileReport analyze_bytes(const std::filesystem::path& input,
                          const std::filesystem::path& export_dir,
                          std::span<const std::uint8_t> bytes, bool preview,
-                         std::vector<std::uint8_t>* file_buffer = nullptr);
+                         FileBytes* file_buffer = nullptr);
 
 }  // namespace tarnvale
 

@@ -44,6 +44,18 @@ bool is_white_space(char32_t c);
 // Removes White_Space characters from both ends.
 std::string_view trim_white_space(std::string_view text);
 
+// Appends the bytes of `text` from `pos` on for as long as `plain` accepts
+// them, and gives the position of the first it does not (or the end). The
+// escaping writers copy most text, plain ASCII, a stretch at a time this way.
+template <class Plain>
+std::size_t append_plain_stretch(std::string& out, std::string_view text, std::size_t pos,
+                                 Plain plain) {
+  std::size_t end = pos;
+  while (end < text.size() && plain(text[end])) ++end;
+  out.append(text, pos, end - pos);
+  return end;
+}
+
 }  // namespace tarnvale
 
 #endif  // TARNVALE_UTF8_TEXT_H_

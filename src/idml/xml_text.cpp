@@ -72,11 +72,7 @@ std::string esc(std::string_view text) {
 void append_esc(std::string& out, std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Most text is plain ASCII: copy each such stretch at once.
-    std::size_t plain_end = pos;
-    while (plain_end < text.size() && is_plain(text[plain_end])) ++plain_end;
-    out.append(text, pos, plain_end - pos);
-    pos = plain_end;
+    pos = append_plain_stretch(out, text, pos, is_plain);
     if (pos == text.size()) break;
 
     const Utf8Char d = utf8_char_at(text, pos);
