@@ -257,15 +257,17 @@ RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle&
   };
 
   // Once each untimed: the page cache, the allocator and the working folder
-  // all start as they are in every timed repetition. After the engine alone
-  // its freed memory goes back to the system (timed apart), as run_delvik
-  // gives it back at its end, so that every run starts from the same heap:
-  // the headless engine starts in a fresh process.
+  // all start as they are in every timed repetition. After each run its
+  // freed memory goes back to the system, as the invoke handler gives it
+  // back once the answer is sent (timed apart after the engine alone), so
+  // that every run starts from the same heap: the headless engine starts in
+  // a fresh process.
   digest();
   fresh_engine_out();
   engine();
   tarnvale_gui::release_freed_memory();
   delvik();
+  tarnvale_gui::release_freed_memory();
 
   for (int r = 0; r < runs; ++r) {
     Sample d{};
@@ -275,6 +277,7 @@ RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle&
       switch ((step + r) % 3) {
         case 0:
           d = measure(delvik);
+          tarnvale_gui::release_freed_memory();
           figures.report_read.samples.push_back(measure(read_report));
           break;
         case 1:
@@ -388,8 +391,11 @@ ThumbFigures time_thumbnails(tarnvale_gui::TaskRuntime& runtime, const AppHandle
   f.file_bytes = fs::file_size(paths.front());
   const auto thumbnails = [&] {
     std::optional<tarnvale_gui::Outcome<std::vector<tarnvale_gui::ProofThumb>>> answer;
-    on_worker(runtime,
-              [&] { answer.emplace(tarnvale_gui::make_thumbnails(app, paths, kThumbEdge)); });
+    // Timed with the release that follows the answer in the invoke handler.
+    on_worker(runtime, [&] {
+      answer.emplace(tarnvale_gui::make_thumbnails(app, paths, kThumbEdge));
+      tarnvale_gui::release_freed_memory();
+    });
     f.resident_after = resident_mib();
     const auto& out = *answer;
     if (!out.ok()) die("make_thumbnails: " + out.error().sentence);

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "desktop/allocator_settings.h"
 #include "desktop/digest.h"
 #include "desktop/file_access.h"
 #include "desktop/manifest.h"
@@ -147,9 +146,6 @@ Outcome<DelvikResult> run_delvik(const AppHandle& app, const RunDelvikArgs& args
     result.exit_code = outcome.code;
     result.stderr_text = std::move(outcome.message);
   }
-  // The engine's buffers, freed by now, would stay with the desktop's
-  // allocator (a few hundred megabytes after a large document).
-  release_freed_memory();
 
   if (before && is_regular_file_followed(input)) {
     IntegrityCheck check;

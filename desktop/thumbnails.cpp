@@ -4,7 +4,6 @@
 #include <span>
 #include <system_error>
 
-#include "desktop/allocator_settings.h"
 #include "desktop/digest.h"
 #include "desktop/file_access.h"
 #include "desktop/picture_preview.h"
@@ -76,9 +75,6 @@ Outcome<std::vector<ProofThumb>> make_thumbnails(const AppHandle& app,
       if (auto thumb = thumbnail_one(canonical, edge, buffer)) thumbs.push_back(std::move(*thumb));
     }
   }
-  // The desktop's allocator keeps freed blocks for the next picture; the
-  // file buffer and the decoded picture (some 140 MB) go back now.
-  release_freed_memory();
   return thumbs;
 }
 
