@@ -3,6 +3,7 @@
 //
 //   tarnvale_shell_bench [--runs N] [--document FILE] [--work-dir DIR]
 //                        [--part run|thumbnails] [--keep]
+//                        [--default-allocator]
 //
 // Run command. On the large benchmark document (written here by the
 // benchmark document writer, the same bytes as tarnvale_make_bench_docs's
@@ -22,11 +23,17 @@
 // target: eight 24-megapixel pictures in under a second. A breakdown times
 // the parts of one picture (read, decode + scale + encode, scale alone).
 //
+// run_delvik, make_thumbnails and the parts of one picture run as tasks of
+// the shell's task runtime, on its worker threads, with the allocator set up
+// as the desktop mode sets it (--default-allocator leaves the C library's
+// own settings, for a comparison), as in the window.
+//
 // Everything goes into a temporary folder outside the repository, removed
 // at the end unless --keep is given. Exit code 0 when every target is met,
 // 3 when one is missed, 1 when a command fails.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -34,7 +41,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,12 +52,14 @@
 #include <vector>
 
 #include "cli.h"
+#include "desktop/allocator_settings.h"
 #include "desktop/app_handle.h"
 #include "desktop/digest.h"
 #include "desktop/file_access.h"
 #include "desktop/manifest.h"
 #include "desktop/picture_preview.h"
 #include "desktop/run_delvik.h"
+#include "desktop/task_runtime.h"
 #include "desktop/thumbnails.h"
 #include "run_driver.h"
 #include "support/bench_doc.h"
@@ -81,6 +92,24 @@ double seconds(const timeval& tv) {
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
 
+// Runs `work` as one task of `runtime` and waits for it: the application
+// runs every page command on a worker thread of its runtime, and glibc
+// serves a worker's allocations from an arena of their own, which behaves
+// unlike the main thread's heap for blocks of tens of megabytes.
+template <class F>
+void on_worker(tarnvale_gui::TaskRuntime& runtime, F&& work) {
+  std::promise<void> done;
+  runtime.spawn([&] {
+    try {
+      work();
+      done.set_value();
+    } catch (...) {
+      done.set_exception(std::current_exception());
+    }
+  });
+  done.get_future().get();
+}
+
 template <class F>
 Sample measure(F&& work) {
   rusage before{};
@@ -96,6 +125,19 @@ Sample measure(F&& work) {
           seconds(before.ru_stime);
   s.faults = static_cast<double>(after.ru_minflt - before.ru_minflt);
   return s;
+}
+
+// The process's resident memory now, in MiB: what a command leaves behind.
+double resident_mib() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  unsigned long size = 0;
+  unsigned long resident = 0;
+  const int got = std::fscanf(statm, "%lu %lu", &size, &resident);
+  std::fclose(statm);
+  if (got != 2) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 
 double median(std::vector<double> values) {
@@ -142,9 +184,11 @@ struct RunFigures {
   Series removal;             // the last preview's outputs, as run_delvik empties them
   Series report_read;         // reading the run report back, as run_delvik does
   Series template_decode;     // args_template_for("preview"): the manifest decoded
+  Series release;             // giving the engine's freed memory back, as run_delvik does
   std::vector<double> extra;  // run_delvik - engine - 2 x digest, per repetition
   std::vector<double> rest;   // the same less the removal of the last preview's outputs
   std::string answer_digest;  // SHA-256 of run_delvik's answer, to compare builds
+  double resident_after = 0;  // MiB resident after the last run_delvik
 };
 
 // Writes `text` to `file`, kept for a look with --keep, and gives its digest.
@@ -171,19 +215,23 @@ void check_delvik(const tarnvale_gui::Outcome<tarnvale_gui::DelvikResult>& out) 
   if (result.report_json.empty()) die("run_delvik: no report");
 }
 
-RunFigures time_run_command(const AppHandle& app, const fs::path& document, const fs::path& work,
-                            int runs) {
+RunFigures time_run_command(tarnvale_gui::TaskRuntime& runtime, const AppHandle& app,
+                            const fs::path& document, const fs::path& work, int runs) {
   const tarnvale_gui::RunDelvikArgs delvik_args{document.string(), std::nullopt, "preview"};
   const fs::path engine_out = work / "engine-exports";
   const std::vector<std::string> engine_args = {
       "--input",      document.string(),   "--report", (work / "engine-report.json").string(),
       "--export-dir", engine_out.string(), "--preview"};
 
+  RunFigures figures;
   std::optional<tarnvale_gui::DelvikResult> last;
   const auto delvik = [&] {
-    auto out = tarnvale_gui::run_delvik(app, delvik_args, tarnvale_gui::run_engine_in_process);
-    check_delvik(out);
-    last = std::move(out).value();
+    on_worker(runtime, [&] {
+      auto out = tarnvale_gui::run_delvik(app, delvik_args, tarnvale_gui::run_engine_in_process);
+      check_delvik(out);
+      last = std::move(out).value();
+    });
+    figures.resident_after = resident_mib();
   };
   const auto engine = [&] {
     auto cli = tarnvale::parse_args_from(engine_args);
@@ -209,13 +257,18 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
   };
 
   // Once each untimed: the page cache, the allocator and the working folder
-  // all start as they are in every timed repetition.
+  // all start as they are in every timed repetition. After each run its
+  // freed memory goes back to the system, as the invoke handler gives it
+  // back once the answer is sent (timed apart after the engine alone), so
+  // that every run starts from the same heap: the headless engine starts in
+  // a fresh process.
   digest();
   fresh_engine_out();
   engine();
+  tarnvale_gui::release_freed_memory();
   delvik();
+  tarnvale_gui::release_freed_memory();
 
-  RunFigures figures;
   for (int r = 0; r < runs; ++r) {
     Sample d{};
     Sample e{};
@@ -224,12 +277,14 @@ RunFigures time_run_command(const AppHandle& app, const fs::path& document, cons
       switch ((step + r) % 3) {
         case 0:
           d = measure(delvik);
+          tarnvale_gui::release_freed_memory();
           figures.report_read.samples.push_back(measure(read_report));
           break;
         case 1:
           figures.removal.samples.push_back(measure(fresh_engine_out));
           figures.template_decode.samples.push_back(measure(template_for));
           e = measure(engine);
+          figures.release.samples.push_back(measure(tarnvale_gui::release_freed_memory));
           break;
         default:
           h = measure(digest);
@@ -258,6 +313,7 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
   print_row("of (a): removing the last preview's outputs", f.removal);
   print_row("of (a): reading the report back", f.report_read);
   print_row("of (a): decoding the manifest's template", f.template_decode);
+  print_row("of (a): giving the freed memory back (timed after b)", f.release);
   // The verdict pairs the three figures of each repetition, taken back to
   // back, so that a change of the machine's load between repetitions cancels.
   const double paired = median(f.extra);
@@ -271,6 +327,7 @@ bool report_run_command(const RunFigures& f, std::uintmax_t document_size) {
   std::printf("| a - b - 2c less the removal, median of the repetitions | %.1f ms | | |\n",
               median(f.rest) * 1000);
   std::printf("| a / b | %.3f | | |\n", f.delvik.wall() / f.engine.wall());
+  std::printf("| resident memory after run_delvik | %.1f MiB | | |\n", f.resident_after);
   std::printf("| c / b | %.3f | | |\n\n", f.digest.wall() / f.engine.wall());
   std::printf(
       "SHA-256 of run_delvik's answer (delvik-answer.json, its report's time set to 0; the same "
@@ -308,6 +365,7 @@ struct ThumbFigures {
   Series read_one;              // read_whole_file_into of one picture, into a kept buffer
   Series decode_one;            // jpeg_preview of one picture: decode, scale, encode
   Series scale_one;             // area_average_rgb alone, 24 MP of RGB to 240 pixels
+  double resident_after = 0;    // MiB resident after the last make_thumbnails
 };
 
 std::vector<std::string> write_pictures(const fs::path& folder, const PictureKind& kind) {
@@ -324,15 +382,22 @@ std::vector<std::string> write_pictures(const fs::path& folder, const PictureKin
   return paths;
 }
 
-ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, const fs::path& work,
-                             int runs) {
+ThumbFigures time_thumbnails(tarnvale_gui::TaskRuntime& runtime, const AppHandle& app,
+                             const PictureKind& kind, const fs::path& work, int runs) {
   const fs::path folder = app.app_data_dir().value() / "bench-pictures";
   const std::vector<std::string> paths = write_pictures(folder, kind);
 
   ThumbFigures f;
   f.file_bytes = fs::file_size(paths.front());
   const auto thumbnails = [&] {
-    const auto out = tarnvale_gui::make_thumbnails(app, paths, kThumbEdge);
+    std::optional<tarnvale_gui::Outcome<std::vector<tarnvale_gui::ProofThumb>>> answer;
+    // Timed with the release that follows the answer in the invoke handler.
+    on_worker(runtime, [&] {
+      answer.emplace(tarnvale_gui::make_thumbnails(app, paths, kThumbEdge));
+      tarnvale_gui::release_freed_memory();
+    });
+    f.resident_after = resident_mib();
+    const auto& out = *answer;
     if (!out.ok()) die("make_thumbnails: " + out.error().sentence);
     f.previews = out.value().size();
     std::string urls;
@@ -351,15 +416,19 @@ ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, cons
     const auto decoder = tarnvale_gui::decoder_for(paths.front());
     std::string bytes;
     const auto read = [&] {
-      if (tarnvale_gui::read_whole_file_into(paths.front(), bytes,
-                                             tarnvale_gui::kMaxPictureFileBytes)) {
-        die("cannot read a picture");
-      }
+      on_worker(runtime, [&] {
+        if (tarnvale_gui::read_whole_file_into(paths.front(), bytes,
+                                               tarnvale_gui::kMaxPictureFileBytes)) {
+          die("cannot read a picture");
+        }
+      });
     };
     const auto decode = [&] {
       const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                bytes.size());
-      if (!tarnvale_gui::jpeg_preview(view, *decoder, kThumbEdge)) die("jpeg_preview failed");
+      on_worker(runtime, [&] {
+        if (!tarnvale_gui::jpeg_preview(view, *decoder, kThumbEdge)) die("jpeg_preview failed");
+      });
     };
     const tarnvale_gui::PixelSize from{kind.width, kind.height};
     const tarnvale_gui::PixelSize to = tarnvale_gui::fit_into_box(from, kThumbEdge);
@@ -367,8 +436,10 @@ ThumbFigures time_thumbnails(const AppHandle& app, const PictureKind& kind, cons
     std::vector<std::uint8_t> source(source_stride * from.height, 0x80);
     std::vector<std::uint8_t> target(std::size_t{to.width} * 3 * to.height);
     const auto scale = [&] {
-      tarnvale_gui::area_average_rgb(source.data(), from, source_stride, 3, target.data(), to,
-                                     std::size_t{to.width} * 3);
+      on_worker(runtime, [&] {
+        tarnvale_gui::area_average_rgb(source.data(), from, source_stride, 3, target.data(), to,
+                                       std::size_t{to.width} * 3);
+      });
     };
     for (int r = 0; r < runs; ++r) {
       f.read_one.samples.push_back(measure(read));
@@ -386,6 +457,7 @@ bool report_thumbnails(const PictureKind& kind, const ThumbFigures& f) {
               kPictureCount, kind.label, f.file_bytes, kThumbEdge);
   std::printf("| measured | wall | CPU (user + sys) | minor faults |\n|---|---|---|---|\n");
   print_row("make_thumbnails, all eight", f.total);
+  std::printf("| resident memory after make_thumbnails | %.1f MiB | | |\n", f.resident_after);
   if (!kind.counts_for_target) {
     std::printf("\nPreviews answered: %zu of %zu (files over 64 MiB are not opened).\n\n",
                 f.previews, kPictureCount);
@@ -409,8 +481,9 @@ struct Options {
   std::optional<fs::path> document;
   std::optional<fs::path> work_dir;
   bool keep = false;
-  bool run_command = true;  // --part run: this alone
-  bool thumbnails = true;   // --part thumbnails: this alone
+  bool default_allocator = false;  // the C library's own settings, not the desktop mode's
+  bool run_command = true;         // --part run: this alone
+  bool thumbnails = true;          // --part thumbnails: this alone
 };
 
 Options parse_options(std::span<char*> args) {
@@ -431,9 +504,11 @@ Options parse_options(std::span<char*> args) {
       if (!o.run_command && !o.thumbnails) die("--part takes run or thumbnails");
     } else if (arg == "--keep") {
       o.keep = true;
+    } else if (arg == "--default-allocator") {
+      o.default_allocator = true;
     } else {
       die("usage: tarnvale_shell_bench [--runs N] [--document FILE] [--work-dir DIR] [--part "
-          "run|thumbnails] [--keep]");
+          "run|thumbnails] [--keep] [--default-allocator]");
     }
   }
   return o;
@@ -460,6 +535,8 @@ fs::path make_work_dir(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options options = parse_options(std::span<char*>(argv + 1, argv + argc));
+  // As the desktop mode starts (--default-allocator: without it, to compare).
+  if (!options.default_allocator) tarnvale_gui::prepare_allocator_for_desktop();
   const fs::path work = make_work_dir(options);
 
   // The app data folder, found the way the desktop finds it.
@@ -470,6 +547,9 @@ int main(int argc, char** argv) {
   if (!app.app_data_dir().ok()) die(app.app_data_dir().error());
   fs::create_directories(app.app_data_dir().value());
 
+  // The commands run as tasks of the application's runtime, as in the window.
+  tarnvale_gui::TaskRuntime runtime;
+
   std::printf("# Tarnvale shell commands, %d repetitions, medians\n\n", options.runs);
   std::printf("Load average before: %s\n\n", load_average().c_str());
 
@@ -477,14 +557,14 @@ int main(int argc, char** argv) {
   if (options.run_command) {
     const fs::path document = options.document.value_or(work / "large.qxd");
     if (!options.document) tvtest::write_file(document, tvbench::large_document_v4());
-    const RunFigures run = time_run_command(app, document, work, options.runs);
+    const RunFigures run = time_run_command(runtime, app, document, work, options.runs);
     const std::string load_after_run = load_average();
     all_met = report_run_command(run, fs::file_size(document));
     std::printf("Load average after the run command: %s\n\n", load_after_run.c_str());
   }
   if (options.thumbnails) {
     for (const PictureKind& kind : kPictureKinds) {
-      const ThumbFigures thumbs = time_thumbnails(app, kind, work, options.runs);
+      const ThumbFigures thumbs = time_thumbnails(runtime, app, kind, work, options.runs);
       all_met = report_thumbnails(kind, thumbs) && all_met;
     }
   }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "desktop/allocator_settings.h"
 #include "desktop/command_args.h"
 #include "desktop/json_values.h"
 #include "desktop/preview_files.h"
@@ -89,6 +90,11 @@ bool InvokeHandler::handle(CommandMessage message) const {
       reply = reject(fail("internal: the command failed unexpectedly"));
     }
     owned->respond(std::move(reply));
+    // The desktop's allocator keeps freed blocks while a command runs (the
+    // next picture reuses the last one's); once the answer is on its way,
+    // what the command freed (an engine run's buffers, a decoded picture:
+    // up to a few hundred megabytes) goes back to the system.
+    release_freed_memory();
   });
   return true;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace tarnvale_gui {
 namespace {
@@ -39,6 +41,58 @@ std::vector<std::vector<Tap>> taps_for(std::uint32_t from, std::uint32_t to) {
     }
   }
   return taps;
+}
+
+// What one band of output rows needs; shared read-only between the bands.
+struct AverageJob {
+  const std::uint8_t* source;
+  std::size_t source_stride;
+  std::size_t step;  // bytes a source pixel
+  std::uint8_t* target;
+  std::size_t target_stride;
+  std::vector<std::vector<Tap>> columns;
+  std::vector<std::vector<Tap>> rows;
+};
+
+// Output rows [first, end). Each row starts from zero sums, so a row comes
+// out the same whichever band, and thread, computes it. `sums` holds three
+// doubles an output column.
+void average_rows(const AverageJob& job, std::uint32_t first, std::uint32_t end,
+                  std::vector<double>& sums) {
+  const std::size_t width = job.columns.size();
+  for (std::uint32_t y = first; y < end; ++y) {
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (const Tap& row : job.rows[y]) {
+      const std::uint8_t* line = job.source + row.index * job.source_stride;
+      for (std::size_t x = 0; x < width; ++x) {
+        double* sum = &sums[x * 3];
+        for (const Tap& column : job.columns[x]) {
+          const std::uint8_t* pixel = line + column.index * job.step;
+          const double weight = row.weight * column.weight;
+          sum[0] += weight * pixel[0];
+          sum[1] += weight * pixel[1];
+          sum[2] += weight * pixel[2];
+        }
+      }
+    }
+    std::uint8_t* out = job.target + std::size_t{y} * job.target_stride;
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+      out[i] = static_cast<std::uint8_t>(std::clamp(std::round(sums[i]), 0.0, 255.0));
+    }
+  }
+}
+
+// A band below this many source pixels costs more in starting a thread than
+// it saves; a 24-megapixel picture gets the most bands.
+constexpr std::uint64_t kMinPixelsPerBand = std::uint64_t{1} << 21;
+constexpr std::size_t kMaxBands = 8;
+
+std::size_t band_count(PixelSize from, PixelSize to) {
+  const std::uint64_t pixels = std::uint64_t{from.width} * from.height;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto by_size = static_cast<std::size_t>(
+      std::min<std::uint64_t>(std::max<std::uint64_t>(pixels / kMinPixelsPerBand, 1), kMaxBands));
+  return std::max<std::size_t>(std::min({by_size, cores, std::size_t{to.height}}), 1);
 }
 
 struct LoaderWatch {
@@ -119,30 +173,37 @@ PixelSize fit_into_box(PixelSize source, std::uint32_t edge) {
 
 void area_average_rgb(const std::uint8_t* source, PixelSize from, std::size_t source_stride,
                       int channels, std::uint8_t* target, PixelSize to, std::size_t target_stride) {
-  const auto columns = taps_for(from.width, to.width);
-  const auto rows = taps_for(from.height, to.height);
-  const auto step = static_cast<std::size_t>(channels);
-  std::vector<double> sums(std::size_t{to.width} * 3);
-  for (std::uint32_t y = 0; y < to.height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0.0);
-    for (const Tap& row : rows[y]) {
-      const std::uint8_t* line = source + row.index * source_stride;
-      for (std::uint32_t x = 0; x < to.width; ++x) {
-        double* sum = &sums[std::size_t{x} * 3];
-        for (const Tap& column : columns[x]) {
-          const std::uint8_t* pixel = line + column.index * step;
-          const double weight = row.weight * column.weight;
-          sum[0] += weight * pixel[0];
-          sum[1] += weight * pixel[1];
-          sum[2] += weight * pixel[2];
-        }
-      }
-    }
-    std::uint8_t* out = target + std::size_t{y} * target_stride;
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-      out[i] = static_cast<std::uint8_t>(std::clamp(std::round(sums[i]), 0.0, 255.0));
+  const AverageJob job{source,
+                       source_stride,
+                       static_cast<std::size_t>(channels),
+                       target,
+                       target_stride,
+                       taps_for(from.width, to.width),
+                       taps_for(from.height, to.height)};
+  // Bands of whole output rows, each on a thread of its own and the first on
+  // this one, all joined before the answer. Every output byte is computed as
+  // it would be by one thread.
+  const std::size_t bands = band_count(from, to);
+  // Allocated here, so that no band thread can fail.
+  std::vector<std::vector<double>> sums(bands, std::vector<double>(std::size_t{to.width} * 3));
+  const auto band_rows = [&](std::size_t band) {
+    return std::pair{static_cast<std::uint32_t>(std::uint64_t{to.height} * band / bands),
+                     static_cast<std::uint32_t>(std::uint64_t{to.height} * (band + 1) / bands)};
+  };
+  std::vector<std::jthread> helpers;
+  helpers.reserve(bands);
+  for (std::size_t band = 1; band < bands; ++band) {
+    const auto [first, end] = band_rows(band);
+    try {
+      helpers.emplace_back([&job, first, end, &band_sums = sums[band]] {
+        average_rows(job, first, end, band_sums);
+      });
+    } catch (const std::system_error&) {
+      average_rows(job, first, end, sums[band]);  // no thread to be had: here, then
     }
   }
+  const auto [first, end] = band_rows(0);
+  average_rows(job, first, end, sums[0]);
 }
 
 std::optional<JpegPreview> jpeg_preview(std::span<const std::uint8_t> bytes,

@@ -39,7 +39,9 @@ PixelSize fit_into_box(PixelSize source, std::uint32_t edge);
 // Scales 8-bit pixels of `channels` (3 or 4) per pixel into 8-bit RGB of
 // `to`, each output pixel the mean of the source pixels its footprint
 // covers, weighted by the covered area. A fourth channel is dropped, not
-// blended. `to` must not be empty.
+// blended. `to` must not be empty. A picture of millions of pixels has its
+// output rows shared out in bands over up to eight threads, all joined
+// before it returns; every byte comes out as from one thread.
 void area_average_rgb(const std::uint8_t* source, PixelSize from, std::size_t source_stride,
                       int channels, std::uint8_t* target, PixelSize to, std::size_t target_stride);
 

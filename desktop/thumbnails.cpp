@@ -67,11 +67,13 @@ Outcome<std::vector<ProofThumb>> make_thumbnails(const AppHandle& app,
   if (ec) return fail("Could not resolve the app folder: " + ec.message());
 
   std::vector<ProofThumb> thumbs;
-  std::string buffer;  // every picture's bytes in turn
-  for (const std::string& path : paths) {
-    const fs::path canonical = fs::canonical(fs::path(path), ec);
-    if (ec || !lies_within(canonical, root)) continue;
-    if (auto thumb = thumbnail_one(canonical, edge, buffer)) thumbs.push_back(std::move(*thumb));
+  {
+    std::string buffer;  // every picture's bytes in turn
+    for (const std::string& path : paths) {
+      const fs::path canonical = fs::canonical(fs::path(path), ec);
+      if (ec || !lies_within(canonical, root)) continue;
+      if (auto thumb = thumbnail_one(canonical, edge, buffer)) thumbs.push_back(std::move(*thumb));
+    }
   }
   return thumbs;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/allocator_settings.h"
 #include "headless.h"
 #include "window_loader.h"
 
@@ -16,6 +17,8 @@ namespace tarnvale_gui {
     prepare_allocator_for_run();
     std::exit(run_headless(args, std::cerr));
   }
+  // Before the module loads: its libraries may start threads of their own.
+  prepare_allocator_for_desktop();
   std::exit(run_window_module(TARNVALE_WINDOW_MODULE, args, std::cerr));
 }
 

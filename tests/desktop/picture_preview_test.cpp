@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "desktop/picture_preview.h"  // twice: the include guard holds
 
 namespace tarnvale_gui {
@@ -48,6 +51,46 @@ TEST(AreaAverage, EachOutputIsTheMeanOfTheAreaItCovers) {
   area_average_rgb(dot, {1, 1}, 3, 3, grown, {2, 2}, 6);
   EXPECT_EQ(std::vector<int>(grown, grown + 12),
             (std::vector<int>{7, 8, 9, 7, 8, 9, 7, 8, 9, 7, 8, 9}));
+}
+
+TEST(AreaAverage, APictureLargeEnoughForBandsHasEveryRowRight) {
+  // 2400 x 3600 into 160 x 240 (enough pixels to split the output rows over
+  // several threads where there are cores for it): every output pixel covers
+  // exactly a 15 x 15 square of equal source pixels, whose value is built
+  // from the square's place, so a row computed twice, skipped or taken from
+  // another band's rows shows.
+  constexpr std::uint32_t kWidth = 2400;
+  constexpr std::uint32_t kHeight = 3600;
+  const auto value = [](std::uint32_t x, std::uint32_t y, std::uint32_t channel) {
+    return static_cast<std::uint8_t>((7 * y + 3 * x + 50 * channel) % 256);
+  };
+  std::vector<std::uint8_t> source(std::size_t{kWidth} * kHeight * 3);
+  for (std::uint32_t r = 0; r < kHeight; ++r) {
+    for (std::uint32_t c = 0; c < kWidth; ++c) {
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        source[(std::size_t{r} * kWidth + c) * 3 + k] = value(c / 15, r / 15, k);
+      }
+    }
+  }
+  const PixelSize to{160, 240};
+  ASSERT_EQ(fit_into_box({kWidth, kHeight}, 240), to);
+  std::vector<std::uint8_t> target(std::size_t{to.width} * to.height * 3, 0xEE);
+  area_average_rgb(source.data(), {kWidth, kHeight}, std::size_t{kWidth} * 3, 3, target.data(), to,
+                   std::size_t{to.width} * 3);
+
+  std::size_t wrong = 0;
+  for (std::uint32_t y = 0; y < to.height; ++y) {
+    for (std::uint32_t x = 0; x < to.width; ++x) {
+      for (std::uint32_t k = 0; k < 3; ++k) {
+        const std::uint8_t got = target[(std::size_t{y} * to.width + x) * 3 + k];
+        if (got != value(x, y, k) && wrong++ == 0) {
+          ADD_FAILURE() << "first wrong byte at x " << x << ", y " << y << ", channel " << k << ": "
+                        << int{got} << " instead of " << int{value(x, y, k)};
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 TEST(DecoderFor, ExtensionOnlyAndCaseBlind) {
