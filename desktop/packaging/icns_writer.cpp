@@ -3,8 +3,12 @@
 #include <limits>
 #include <string_view>
 
+#include "byte_writes.h"
+
 namespace tarnvale_gui {
 namespace {
+
+using tarnvale::put_u32be;
 
 constexpr std::size_t kHeaderBytes = 8;  // type or magic, then a length
 
@@ -20,11 +24,6 @@ std::string_view entry_type(int edge) {
     if (entry.edge == edge) return entry.type;
   }
   return {};
-}
-
-void put_u32be(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 }  // namespace

@@ -2,24 +2,19 @@
 
 #include <limits>
 
+#include "byte_writes.h"
+
 namespace tarnvale_gui {
 namespace {
+
+using tarnvale::put_u16le;
+using tarnvale::put_u32le;
 
 constexpr std::size_t kDirectoryBytes = 6;
 constexpr std::size_t kEntryBytes = 16;
 constexpr std::uint16_t kTypeIcon = 1;
 constexpr std::uint16_t kPlanes = 1;
 constexpr std::uint16_t kBitsPerPixel = 32;
-
-void put_u16le(std::vector<std::uint8_t>& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32le(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
 
 }  // namespace
 

@@ -4,20 +4,17 @@
 
 #include <array>
 
+#include "byte_writes.h"
+
 namespace tarnvale_gui {
 namespace {
+
+using tarnvale::put_u32be;
 
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
 constexpr std::uint8_t kBitDepth = 8;
 constexpr std::uint8_t kColourTypeRgba = 6;
 constexpr std::uint8_t kFilterNone = 0;
-
-void put_u32be(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value >> 24));
-  out.push_back(static_cast<std::uint8_t>(value >> 16));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-  out.push_back(static_cast<std::uint8_t>(value));
-}
 
 // Length, type, data, and the CRC-32 of type and data. The callers keep
 // the data far below 2^31 bytes, the format's limit.

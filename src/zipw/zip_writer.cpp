@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "byte_writes.h"
 #include "zipw/crc32.h"
 
 namespace tarnvale::zipw {
@@ -20,15 +21,6 @@ constexpr std::size_t kEndRecordSize = 22;
 
 constexpr std::uint64_t kMax16 = 0xFFFF;
 constexpr std::uint64_t kMax32 = 0xFFFFFFFF;
-
-void put_u16le(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFFu));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void put_u32le(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
 
 void put_name(std::vector<std::uint8_t>& out, std::string_view name) {
   for (const char c : name) out.push_back(static_cast<std::uint8_t>(c));
