@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     const std::string ext = entry.path().extension().string();
     const bool picture = ext == ".pict" || ext == ".bmp" || ext == ".wmf";
     if (pictures_only && !picture) continue;
-    outputs.push_back({entry.path().filename().string(),
-                       static_cast<std::size_t>(entry.file_size()), picture});
+    outputs.push_back(
+        {entry.path().filename().string(), static_cast<std::size_t>(entry.file_size()), picture});
   }
   std::sort(outputs.begin(), outputs.end(),
             [](const Output& a, const Output& b) { return a.name < b.name; });

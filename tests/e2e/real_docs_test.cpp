@@ -1,5 +1,7 @@
-// A headless run over the real documents in the shared folder reports each
-// one as the table of that folder's README says.
+// A headless run over the real documents in tests/data reports each one as
+// the table of that folder's README says.
+
+#include "support/real_docs.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +45,8 @@ std::string one_text_box_page(const char* page, const char* box) {
 }
 
 TEST(RealDocs, ReportedAsTheirReadmeSays) {
-  const fs::path docs = fs::path(TARNVALE_SHARED_DIR) / "real-docs";
-  if (!fs::is_directory(docs)) {
-    GTEST_SKIP() << "real documents not found under " << docs;
-  }
+  const fs::path docs = real_docs_dir();
+  ASSERT_TRUE(fs::is_directory(docs)) << "real documents not found under " << docs;
   TempFolder tmp;
   const ProcessResult r =
       run_gui({"--delvik-run", "--input", docs.string(), "--report", (tmp / "r.json").string(),

@@ -43,6 +43,8 @@ TEST(Start, HeadlessRunNeedsNoWindowModule) {
   EXPECT_TRUE(fs::is_directory(tmp / "out" / "mac-3_3"));
 }
 
+// The window's module is built only with the desktop shell.
+#ifdef TARNVALE_GUI_WINDOW
 TEST(Start, DesktopModeWithoutItsModuleFailsToStart) {
   struct Case {
     const char* name;
@@ -75,6 +77,7 @@ TEST(Start, DesktopModeWithoutItsModuleFailsToStart) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
   }
 }
+#endif
 
 }  // namespace
 }  // namespace tvtest

@@ -13,6 +13,7 @@
 
 #include "idml/package.h"
 #include "package_view.h"
+#include "support/real_docs.h"
 #include "support/rich_layout.h"
 #include "support/tools.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSchemaDir = fs::path(TARNVALE_SHARED_DIR) / "idml-schema" / "8.0";
+const fs::path kSchemaDir = tvtest::idml_schema_dir();
 
 // The schema of a part, by its entry name.
 std::string schema_for(const std::string& name) {

@@ -10,6 +10,7 @@
 
 #include "qxp/fallback_scan.h"  // twice: the include guard holds
 #include "support/qxp_file.h"
+#include "support/real_docs.h"
 #include "support/scan_files.h"
 
 namespace tarnvale::qxp {
@@ -28,16 +29,6 @@ QxpHeader mac_header() {
   h.raw_version = 0x3E;
   h.big_endian = true;
   return h;
-}
-
-std::optional<ByteVec> read_real_doc(const char* name) {
-  std::ifstream in(std::string(TARNVALE_SHARED_DIR "/real-docs/") + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ByteVec bytes(raw.size());
-  std::transform(raw.begin(), raw.end(), bytes.begin(),
-                 [](char c) { return static_cast<std::uint8_t>(c); });
-  return bytes;
 }
 
 TEST(ParseDocument, HandsHeaderErrorsBackUnchanged) {
@@ -303,9 +294,8 @@ TEST(ParseDocument, RealDocuments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::optional<ByteVec> bytes = read_real_doc(c.file);
-    if (!bytes)
-      GTEST_SKIP() << "real document " << c.file << " not found under " TARNVALE_SHARED_DIR;
+    const std::optional<ByteVec> bytes = tvtest::read_real_doc(c.file);
+    ASSERT_TRUE(bytes) << "cannot read " << tvtest::real_doc_path(c.file);
     QxpHeader h = mac_header();
     h.big_endian = (*bytes)[2] == 'M';
     // Each has a single story, "Testing": too short for the scan.

@@ -12,6 +12,7 @@
 #include "qxp/layout/parse_layout.h"  // twice: the include guard holds
 #include "support/doc_v3.h"
 #include "support/qxp_file.h"
+#include "support/real_docs.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -134,17 +135,9 @@ TEST(ParseLayout, HandsVersion4ToItsOwnWalk) {
   EXPECT_EQ(over.error().kind, HeaderError::kNotQuarkXPress);
 }
 
-std::optional<ByteVec> real_doc(const char* name) {
-  const std::filesystem::path path =
-      std::filesystem::path(TARNVALE_SHARED_DIR) / "real-docs" / name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return ByteVec(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(ParseLayout, RealQuarkXPress33Document) {
-  const auto bytes = real_doc("Quark3.3-Singlepg.qxd");
-  if (!bytes) GTEST_SKIP() << "real documents not found under " << TARNVALE_SHARED_DIR;
+  const auto bytes = tvtest::read_real_doc("Quark3.3-Singlepg.qxd");
+  ASSERT_TRUE(bytes) << "cannot read " << tvtest::real_doc_path("Quark3.3-Singlepg.qxd");
   const auto got = parse_layout(*bytes);
   ASSERT_TRUE(got.ok()) << got.error().kind;
   EXPECT_EQ(QxpVersion::label(got->header.version.code, got->header.raw_version), "3.3");
@@ -192,8 +185,8 @@ TEST(ParseLayout, RealLaterVersionsTakeTheirRoads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto bytes = real_doc(c.file);
-    if (!bytes) GTEST_SKIP() << "real documents not found under " << TARNVALE_SHARED_DIR;
+    const auto bytes = tvtest::read_real_doc(c.file);
+    ASSERT_TRUE(bytes) << "cannot read " << tvtest::real_doc_path(c.file);
     const auto got = parse_layout(*bytes);
     ASSERT_FALSE(got.ok());
     EXPECT_EQ(got.error(), c.error);
@@ -204,8 +197,8 @@ TEST(ParseLayout, RealLaterVersionsTakeTheirRoads) {
 }
 
 TEST(ParseLayout, RealQuarkXPress4DocumentGoesToItsWalk) {
-  const auto bytes = real_doc("Quark4-SinglePage.qxd");
-  if (!bytes) GTEST_SKIP() << "real documents not found under " << TARNVALE_SHARED_DIR;
+  const auto bytes = tvtest::read_real_doc("Quark4-SinglePage.qxd");
+  ASSERT_TRUE(bytes) << "cannot read " << tvtest::real_doc_path("Quark4-SinglePage.qxd");
   const auto got = parse_layout(*bytes);
   ASSERT_TRUE(got.ok()) << got.error().kind;
   EXPECT_EQ(QxpVersion::label(got->header.version.code, got->header.raw_version), "4.0-4.1");

@@ -14,6 +14,7 @@
 #include "qxp/header.h"
 #include "qxp/layout/walk_v4.h"
 #include "support/doc_v4.h"
+#include "support/real_docs.h"
 #include "support/sample_doc_v4.h"
 
 namespace tarnvale::qxp::layout {
@@ -390,17 +391,9 @@ TEST(ParseLayoutV4, EveryFileLengthIsReadSafely) {
   }
 }
 
-std::optional<ByteVec> real_doc(const char* name) {
-  std::ifstream in(std::string(TARNVALE_SHARED_DIR) + "/real-docs/" + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return ByteVec(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(ParseLayoutV4, RealSinglePageDocument) {
-  const auto file = real_doc("Quark4-SinglePage.qxd");
-  if (!file) {
-    GTEST_SKIP() << "Quark4-SinglePage.qxd not found under " << TARNVALE_SHARED_DIR;
-  }
+  const auto file = tvtest::read_real_doc("Quark4-SinglePage.qxd");
+  ASSERT_TRUE(file) << "cannot read " << tvtest::real_doc_path("Quark4-SinglePage.qxd");
   const auto header = parse_header(*file);
   ASSERT_TRUE(header.ok());
   ASSERT_EQ(header->raw_version, 0x41);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "qxp/v5/recover.h"  // twice: the include guard holds
+#include "support/real_docs.h"
 #include "support/v5_files.h"
 
 namespace tarnvale::qxp::v5 {
@@ -55,16 +56,6 @@ V5FileModel with_texts(std::vector<tvtest::Placed> texts, std::size_t length = 0
   m.texts = std::move(texts);
   m.length = length;
   return m;
-}
-
-std::optional<ByteVec> read_real_doc(const char* name) {
-  std::ifstream in(std::string(TARNVALE_SHARED_DIR "/real-docs/") + name, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ByteVec bytes(raw.size());
-  std::transform(raw.begin(), raw.end(), bytes.begin(),
-                 [](char c) { return static_cast<std::uint8_t>(c); });
-  return bytes;
 }
 
 TEST(RecoverV5, AnswersOnlyForVersion5) {
@@ -188,9 +179,8 @@ TEST(RecoverV5, VersionStampIsTheFirstWordThatPrintableTextFollows) {
 }
 
 TEST(RecoverV5, RealQuarkXPress5Document) {
-  const std::optional<ByteVec> bytes = read_real_doc("Quark5-SinglePage.qxd");
-  if (!bytes)
-    GTEST_SKIP() << "real document Quark5-SinglePage.qxd not found under " TARNVALE_SHARED_DIR;
+  const std::optional<ByteVec> bytes = tvtest::read_real_doc("Quark5-SinglePage.qxd");
+  ASSERT_TRUE(bytes) << "cannot read " << tvtest::real_doc_path("Quark5-SinglePage.qxd");
   const HeaderResult header = parse_header(*bytes);
   ASSERT_TRUE(header.ok());
   EXPECT_EQ(header->version.code, QxpVersion::kV5);
