@@ -14,6 +14,7 @@
 #include "support/bytes.h"
 #include "support/doc_v3.h"
 #include "support/doc_v4.h"
+#include "support/facing_docs.h"
 #include "support/heavy_table_docs.h"
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
@@ -270,6 +271,11 @@ std::vector<Seed> layout_seeds() {
       v3.resize(v3.size() * 2 / 3);
       seeds.push_back({order + name + "-cut", v3});
     }
+    // Facing pages: records of one and of two page boxes.
+    seeds.push_back(
+        {order + "v4-facing", tvtest::write_doc_v4(tvtest::facing_doc_v4(big_endian)).file});
+    seeds.push_back(
+        {order + "v33-facing", tvtest::write_doc_v3(tvtest::facing_doc_v3(big_endian)).bytes});
   }
   // Small documents of the shapes the resource bounds stop.
   tvtest::SharedStoryModel stories;

@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "idml/package.h"
 #include "outcome_reports.h"
 #include "output_writes.h"
 #include "qxp/fallback_scan.h"
+#include "qxp/layout/page_boxes.h"
 #include "rtf/rtf_writer.h"
 #include "utf8_text.h"
 
@@ -100,25 +102,30 @@ FileReport write_failure(const std::filesystem::path& input, const std::string& 
 
 }  // namespace
 
-PageSummary summarize_page(const PageGeom& page) {
-  PageSummary summary;
-  double page_top = 0;
-  double page_left = 0;
-  if (!page.page_boxes.empty()) {
-    const auto& box = page.page_boxes.front();
-    page_top = box[0];
-    page_left = box[1];
-    summary.width = box[3] - box[1];
-    summary.height = box[2] - box[0];
+std::vector<PageSummary> summarize_pages(const PageGeom& page) {
+  std::vector<PageSummary> summaries(qxp::layout::page_count(page));
+  for (std::size_t i = 0; i < page.page_boxes.size(); ++i) {
+    const auto& box = page.page_boxes[i];
+    summaries[i].width = box[3] - box[1];
+    summaries[i].height = box[2] - box[0];
   }
   for (const auto& item : page.objects) {
     if (!item.bbox) continue;
     const auto& b = *item.bbox;
-    summary.objects.push_back({std::string(qxp::layout::object_kind_label(item.kind)),
-                               b[1] - page_left, b[0] - page_top, b[3] - b[1], b[2] - b[0],
-                               item.story});
+    // Without a page box the items are placed from (0, 0).
+    double page_top = 0;
+    double page_left = 0;
+    std::size_t on = 0;
+    if (!page.page_boxes.empty()) {
+      on = qxp::layout::page_box_of(page.page_boxes, b);
+      page_top = page.page_boxes[on][0];
+      page_left = page.page_boxes[on][1];
+    }
+    summaries[on].objects.push_back({std::string(qxp::layout::object_kind_label(item.kind)),
+                                     b[1] - page_left, b[0] - page_top, b[3] - b[1], b[2] - b[0],
+                                     item.story});
   }
-  return summary;
+  return summaries;
 }
 
 FileReport recover_layout(const std::filesystem::path& input,
@@ -150,8 +157,8 @@ FileReport recover_layout(const std::filesystem::path& input,
   std::vector<PageSummary> pages;
   for (const PageGeom& page : document.pages) {
     if (page.is_master) continue;
-    ++counts.pages;
-    pages.push_back(summarize_page(page));
+    counts.pages += qxp::layout::page_count(page);
+    for (PageSummary& summary : summarize_pages(page)) pages.push_back(std::move(summary));
     for (const auto& item : page.objects) {
       switch (item.kind) {
         case ObjectKind::TextBox:

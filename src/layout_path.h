@@ -27,9 +27,10 @@ FileReport recover_layout(const std::filesystem::path& input,
                           std::span<const std::uint8_t> bytes, bool preview,
                           qxp::layout::LayoutDocument document, FileBytes* file_buffer = nullptr);
 
-// The summary of one page as the report shows it: the page's size from its
-// first page box and every item with a bounding box, relative to the page.
-PageSummary summarize_page(const qxp::layout::PageGeom& page);
+// The pages of one page record as the report shows them: one per page box,
+// in box order, each with its size and the items with a bounding box that lie
+// on it, relative to it. A record without a box gives one page of size 0.
+std::vector<PageSummary> summarize_pages(const qxp::layout::PageGeom& page);
 
 }  // namespace tarnvale
 

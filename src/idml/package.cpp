@@ -13,6 +13,7 @@
 #include "idml/spread.h"
 #include "idml/story.h"
 #include "idml/threading.h"
+#include "qxp/layout/page_boxes.h"
 #include "zipw/zip_writer.h"
 
 namespace tarnvale::idml {
@@ -87,6 +88,12 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
   const qxp::layout::Rect& box = (*sized)->page_boxes.front();
   const double page_height = std::max(std::fabs(box[2] - box[0]), 1.0);
   const double page_width = std::max(std::fabs(box[3] - box[1]), 1.0);
+  std::size_t page_total = 0;
+  bool facing = false;
+  for (const qxp::layout::PageGeom* page : pages) {
+    page_total += qxp::layout::page_count(*page);
+    facing = facing || page->page_boxes.size() > 1;
+  }
 
   std::vector<ImageLink> links = collect_image_links(pages, base);
   const DocumentLookups lookups(document);
@@ -109,11 +116,12 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
   complete = complete && sink.add("Resources/Graphic.xml", graphic_xml(document.colours));
   complete = complete && sink.add("Resources/Styles.xml", styles_xml());
   complete = complete && sink.add("Resources/Preferences.xml",
-                                  preferences_xml(page_width, page_height, pages.size()));
+                                  preferences_xml(page_width, page_height, page_total, facing));
   complete = complete && sink.add("XML/Tags.xml", tags_xml());
   complete = complete && sink.add("XML/BackingStory.xml", backing_story_xml());
-  for (std::size_t p = 0; complete && p < pages.size(); ++p) {
-    complete = sink.add(spread_entry_name(p + 1), spread_xml(p + 1, *pages[p], context));
+  for (std::size_t p = 0, first = 1; complete && p < pages.size(); ++p) {
+    complete = sink.add(spread_entry_name(p + 1), spread_xml(p + 1, first, *pages[p], context));
+    first += qxp::layout::page_count(*pages[p]);
   }
   for (std::size_t s = 0; complete && s < stories.size(); ++s) {
     complete = sink.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], lookups));

@@ -13,6 +13,11 @@ std::vector<const qxp::layout::PageGeom*> non_master_pages(
   return pages;
 }
 
+std::string page_self(std::size_t spread_number, std::size_t index) {
+  const std::string first = "sp" + std::to_string(spread_number) + "p";
+  return index == 0 ? first : first + std::to_string(index + 1);
+}
+
 std::string item_id(std::size_t page_number, std::size_t index) {
   return "sp" + std::to_string(page_number) + "o" + std::to_string(index);
 }

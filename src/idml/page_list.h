@@ -12,9 +12,14 @@
 
 namespace tarnvale::idml {
 
-// The non-master pages in document order; page number N is index + 1.
+// The non-master page records in document order; spread number N is index
+// + 1.
 std::vector<const qxp::layout::PageGeom*> non_master_pages(
     const qxp::layout::LayoutDocument& document);
+
+// The page of spread N with the given index among its pages: "sp{N}p" for
+// the first, "sp{N}p2" for the second.
+std::string page_self(std::size_t spread_number, std::size_t index);
 
 // "sp{N}o{M}": item M (0-based, counting every object) of page number N.
 std::string item_id(std::size_t page_number, std::size_t index);

@@ -106,11 +106,12 @@ std::string styles_xml() {
 }
 
 // DocumentPreference has no orientation attribute; the size says it all.
-std::string preferences_xml(double page_width, double page_height, std::size_t page_count) {
+std::string preferences_xml(double page_width, double page_height, std::size_t page_count,
+                            bool facing_pages) {
   std::string out = resource_head("Preferences");
   out += "<DocumentPreference PageHeight=\"" + n(page_height) + "\" PageWidth=\"" + n(page_width) +
-         "\" PagesPerDocument=\"" + std::to_string(page_count) +
-         "\" FacingPages=\"false\" PageBinding=\"LeftToRight\" />\n";
+         "\" PagesPerDocument=\"" + std::to_string(page_count) + "\" FacingPages=\"" +
+         (facing_pages ? "true" : "false") + "\" PageBinding=\"LeftToRight\" />\n";
   out +=
       "<ViewPreference HorizontalMeasurementUnits=\"Points\" "
       "VerticalMeasurementUnits=\"Points\" />\n";

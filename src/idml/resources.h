@@ -28,8 +28,10 @@ std::string graphic_xml(const std::vector<qxp::layout::SwatchColour>& colours);
 
 std::string styles_xml();
 
-// Page size from the first page box of the package's pages.
-std::string preferences_xml(double page_width, double page_height, std::size_t page_count);
+// Page size from the first page box of the package's pages; facing pages
+// when some page record holds a spread of two.
+std::string preferences_xml(double page_width, double page_height, std::size_t page_count,
+                            bool facing_pages);
 
 std::string tags_xml();
 

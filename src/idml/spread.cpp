@@ -7,6 +7,7 @@
 
 #include "idml/page_list.h"
 #include "idml/xml_text.h"
+#include "qxp/layout/page_boxes.h"
 
 namespace tarnvale::idml {
 namespace {
@@ -89,13 +90,45 @@ std::string frame_reference(const char* attribute, const std::optional<std::stri
   return std::string(" ") + attribute + "=\"" + frame.value_or("n") + "\"";
 }
 
-std::string item_line(const std::string& id, const ObjectGeom& object, const Rect& page_box,
-                      double page_height, const SpreadContext& context) {
+// Where one page of a spread lies: its box and its place in the spread.
+struct PlacedPage {
+  Rect box;
+  double width = 0;
+  double height = 0;
+  double x = 0;  // left edge in spread coordinates
+};
+
+// The pages of a record side by side in box order, the binding at x = 0
+// after all but the last: a lone page starts at the binding, a spread's left
+// page ends there.
+std::vector<PlacedPage> place_pages(const PageGeom& page) {
+  std::vector<PlacedPage> placed;
+  if (page.page_boxes.empty()) {
+    placed.push_back({kLetterPage, right(kLetterPage), bottom(kLetterPage), 0});
+    return placed;
+  }
+  double x = 0;
+  for (const Rect& box : page.page_boxes) {
+    const double height = std::max(std::fabs(bottom(box) - top(box)), 1.0);
+    const double width = std::max(std::fabs(right(box) - left(box)), 1.0);
+    placed.push_back({box, width, height, x});
+    x += width;
+  }
+  const double binding = x - placed.back().width;
+  for (PlacedPage& p : placed) p.x -= binding;
+  return placed;
+}
+
+std::string item_line(const std::string& id, const ObjectGeom& object, const PlacedPage& page,
+                      const SpreadContext& context) {
   const Rect& box = *object.bbox;
   const double w = right(box) - left(box);
   const double h = bottom(box) - top(box);
-  const double tx = left(box) - left(page_box);
-  const double ty = top(box) - top(page_box) - page_height / 2;
+  // The item keeps its place on its page; the page's box and its place in
+  // the spread differ by a shift.
+  double tx = left(box) - left(page.box);
+  if (page.x != 0) tx += page.x;  // a lone page keeps its offsets exactly, signed zeros too
+  const double ty = top(box) - top(page.box) - page.height / 2;
   const std::string item_transform = " ItemTransform=\"" + transform(object, tx, ty) + "\">";
   const std::string colour = colour_attribute(object, context);
   const std::string path = item_path(object, object.kind == ObjectKind::Line);
@@ -169,26 +202,30 @@ std::string spread_entry_name(std::size_t page_number) {
   return "Spreads/Spread_sp" + std::to_string(page_number) + ".xml";
 }
 
-std::string spread_xml(std::size_t page_number, const PageGeom& page,
-                       const SpreadContext& context) {
-  const Rect& page_box = page.page_boxes.empty() ? kLetterPage : page.page_boxes.front();
-  const double height = std::max(std::fabs(bottom(page_box) - top(page_box)), 1.0);
-  const double width = std::max(std::fabs(right(page_box) - left(page_box)), 1.0);
-  const std::string spread = "sp" + std::to_string(page_number);
+std::string spread_xml(std::size_t spread_number, std::size_t first_page_number,
+                       const PageGeom& page, const SpreadContext& context) {
+  const std::vector<PlacedPage> pages = place_pages(page);
+  const std::string spread = "sp" + std::to_string(spread_number);
 
   std::string out(kXmlDeclaration);
   out += "<idPkg:Spread xmlns:idPkg=\"" + std::string(kPackagingNs) + "\" DOMVersion=\"8.0\">\n";
-  out += "<Spread Self=\"" + spread +
-         "\" PageCount=\"1\" BindingLocation=\"0\" AllowPageShuffle=\"true\" "
-         "ShowMasterItems=\"true\" ItemTransform=\"1 0 0 1 0 0\">\n";
-  out += "<Page Self=\"" + spread + "p\" Name=\"" + std::to_string(page_number) +
-         "\" AppliedMaster=\"n\" OverrideList=\"\" TabOrder=\"\" GeometricBounds=\"0 0 " +
-         n(height) + " " + n(width) + "\" ItemTransform=\"1 0 0 1 0 " + n(height * -0.5) +
-         "\" />\n";
+  out += "<Spread Self=\"" + spread + "\" PageCount=\"" + std::to_string(pages.size()) +
+         "\" BindingLocation=\"" + std::to_string(pages.size() - 1) +
+         "\" AllowPageShuffle=\"true\" ShowMasterItems=\"true\" ItemTransform=\"1 0 0 1 0 0\">\n";
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const PlacedPage& p = pages[k];
+    out += "<Page Self=\"" + page_self(spread_number, k) + "\" Name=\"" +
+           std::to_string(first_page_number + k) +
+           "\" AppliedMaster=\"n\" OverrideList=\"\" TabOrder=\"\" GeometricBounds=\"0 0 " +
+           n(p.height) + " " + n(p.width) + "\" ItemTransform=\"1 0 0 1 " + n(p.x) + " " +
+           n(p.height * -0.5) + "\" />\n";
+  }
   for (std::size_t m = 0; m < page.objects.size(); ++m) {
     const ObjectGeom& object = page.objects[m];
     if (!object.bbox) continue;
-    out += item_line(item_id(page_number, m), object, page_box, height, context);
+    const std::size_t on =
+        page.page_boxes.empty() ? 0 : qxp::layout::page_box_of(page.page_boxes, *object.bbox);
+    out += item_line(item_id(spread_number, m), object, pages[on], context);
     out += '\n';
   }
   out += "</Spread>\n</idPkg:Spread>\n";

@@ -1,9 +1,9 @@
 #ifndef TARNVALE_IDML_SPREAD_H_
 #define TARNVALE_IDML_SPREAD_H_
 
-// The spread part of one non-master page: the page and one element per item
-// with bounds, in IDML spread coordinates (origin at the page's left edge and
-// vertical middle).
+// The spread part of one non-master page record: its pages and one element
+// per item with bounds, in IDML spread coordinates (origin at the binding and
+// the pages' vertical middle).
 
 #include <array>
 #include <cstddef>
@@ -45,10 +45,12 @@ std::string item_path(const qxp::layout::ObjectGeom& object, bool is_line);
 // "Spreads/Spread_sp{N}.xml".
 std::string spread_entry_name(std::size_t page_number);
 
-// The part text for page number N. A page without boxes is taken as a US
-// Letter page, 612 by 792 points.
-std::string spread_xml(std::size_t page_number, const qxp::layout::PageGeom& page,
-                       const SpreadContext& context);
+// The part text for the page record of spread number N: one page per page
+// box, named by its running page number from `first_page_number` on, and
+// each item on the page it belongs to. A record without boxes is taken as a
+// US Letter page, 612 by 792 points.
+std::string spread_xml(std::size_t spread_number, std::size_t first_page_number,
+                       const qxp::layout::PageGeom& page, const SpreadContext& context);
 
 }  // namespace tarnvale::idml
 

@@ -104,7 +104,7 @@ print(files[0]["limitations"][0])
   if (r.code == 127) GTEST_SKIP() << "python3 could not be started";
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "6 2\n"
+            "7 2\n"
             "samples/damaged-4x.qxd|recovered|4.0-4.1|4|2\n"
             "samples/mac-3.3.qxd|recovered|3.3|4|2\n"
             "samples/mac-4x-threaded.qxd|recovered|4.0-4.1|6|3\n"
@@ -113,6 +113,7 @@ print(files[0]["limitations"][0])
             "samples/version-8.qxp|identified_not_yet_recoverable|8|0|0\n"
             "samples/windows-3.1.qxd|recovered|3.1|4|2\n"
             "samples/windows-4x-pictures.qxd|recovered|4.0-4.1|6|3\n"
+            "samples/windows-4x-spreads.qxd|recovered|4.0-4.1|3|6\n"
             "The source file was not modified \u2014 it was only ever read.\n");
 }
 

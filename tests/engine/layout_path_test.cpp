@@ -182,6 +182,68 @@ TEST(LayoutPath, DeclinedPackageAndPageWithoutBox) {
   EXPECT_NE(r.limitations[6].find("; 0 image(s) were extracted"), std::string::npos);
 }
 
+// Each page box is a page of its own; an item goes to the box whose span
+// (left edge in, right edge out) holds its horizontal centre, else to the
+// nearest box, the earlier one on a tie.
+TEST(LayoutPath, EachPageBoxIsAPageOfItsOwn) {
+  PageGeom spread;
+  spread.page_boxes = {{0, 0, 100, 100}, {10, 200, 110, 300}};
+  struct Case {
+    double left, right;  // of the item
+    std::size_t page;
+    double x;
+  };
+  const Case cases[] = {
+      {10, 50, 0, 10},     // inside the first
+      {180, 220, 1, -20},  // centre on the second's left edge
+      {80, 120, 0, 80},    // centre on the first's right edge: nearer to it
+      {120, 180, 0, 120},  // between the two, as near to each: the first
+      {130, 180, 1, -70},  // between the two, nearer the second
+      {300, 420, 1, 100},  // right of both
+      {-90, -10, 0, -90},  // left of both
+  };
+  for (const Case& c : cases)
+    spread.objects.push_back(item(ObjectKind::EmptyBox, {20, c.left, 30, c.right}));
+  ObjectGeom no_box;
+  spread.objects.insert(spread.objects.begin() + 1, no_box);
+
+  const std::vector<PageSummary> pages = summarize_pages(spread);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].width, 100);
+  EXPECT_EQ(pages[1].height, 100);
+  std::size_t seen[2] = {0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    ASSERT_LT(seen[c.page], pages[c.page].objects.size());
+    const ObjectSummary& o = pages[c.page].objects[seen[c.page]++];
+    EXPECT_EQ(o.x, c.x);
+    EXPECT_EQ(o.y, c.page == 0 ? 20 : 10);
+    EXPECT_EQ(o.width, c.right - c.left);
+  }
+  EXPECT_EQ(seen[0], pages[0].objects.size());
+  EXPECT_EQ(seen[1], pages[1].objects.size());
+
+  // Without a box: one page of size 0, items from (0, 0).
+  spread.page_boxes.clear();
+  const std::vector<PageSummary> bare = summarize_pages(spread);
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0].width, 0);
+  ASSERT_EQ(bare[0].objects.size(), std::size(cases));
+  EXPECT_EQ(bare[0].objects[1].x, 180);
+
+  // Every box counts as a page, and the note says so.
+  TempFolder tmp;
+  LayoutDocument doc = sample_document();
+  doc.pages[2].page_boxes.insert(doc.pages[2].page_boxes.begin(), {0, 0, 792, 612});
+  doc.pages[0].page_boxes.push_back({0, 612, 792, 1224});  // a master spread counts no page
+  const FileReport r = recover_layout(tmp / "f.qxd", tmp / "out", {}, false, doc);
+  EXPECT_EQ(r.pages_recovered, 3u);
+  ASSERT_EQ(r.pages.size(), 3u);
+  EXPECT_TRUE(r.pages[1].objects.empty());
+  EXPECT_EQ(r.pages[2].objects.at(0), (ObjectSummary{"text path", 88, 100, 200, 20, std::nullopt}));
+  EXPECT_EQ(r.integrity_note.rfind("Recovered 3 page(s) with their layout geometry", 0), 0u);
+}
+
 TEST(LayoutPath, EmptyStoriesStillCountTheirSeparators) {
   TempFolder tmp;
   LayoutDocument doc = sample_document();

@@ -1,6 +1,6 @@
-// Whole packages built from rich layouts, checked by outside tools: every
-// part against the IDML schema with jing, the archive with unzip and Python's
-// zipfile, and every reference inside the package.
+// Whole packages built from rich layouts and facing-pages documents, checked
+// by outside tools: every part against the IDML schema with jing, the archive
+// with unzip and Python's zipfile, and every reference inside the package.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 #include "idml/package.h"
 #include "package_view.h"
+#include "qxp/layout/parse_layout.h"
+#include "support/facing_docs.h"
 #include "support/real_docs.h"
 #include "support/rich_layout.h"
 #include "support/tools.h"
@@ -23,6 +25,19 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSchemaDir = tvtest::idml_schema_dir();
+
+// The rich layouts, and facing-pages documents as the reader gives them.
+std::vector<tvtest::NamedLayout> layouts() {
+  std::vector<tvtest::NamedLayout> out = tvtest::rich_layouts();
+  const auto facing_v4 =
+      qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::facing_doc_v4(true)).file);
+  const auto facing_v3 =
+      qxp::layout::parse_layout(tvtest::write_doc_v3(tvtest::facing_doc_v3(false)).bytes);
+  EXPECT_TRUE(facing_v4.ok() && facing_v3.ok());
+  if (facing_v4.ok()) out.push_back({"facing-4x", *facing_v4});
+  if (facing_v3.ok()) out.push_back({"facing-3.3", *facing_v3});
+  return out;
+}
 
 // The schema of a part, by its entry name.
 std::string schema_for(const std::string& name) {
@@ -35,7 +50,7 @@ std::string schema_for(const std::string& name) {
 TEST(PackageValidation, EveryPartMatchesTheIdmlSchema) {
   ASSERT_TRUE(tvtest::have_program("jing")) << "jing is needed (Debian package jing)";
   ASSERT_TRUE(fs::exists(kSchemaDir / "designmap.rng")) << "no schema in " << kSchemaDir;
-  for (const tvtest::NamedLayout& layout : tvtest::rich_layouts()) {
+  for (const tvtest::NamedLayout& layout : layouts()) {
     SCOPED_TRACE(layout.name);
     const auto view = tvtest::view_package(layout.document);
     ASSERT_TRUE(view);
@@ -63,7 +78,7 @@ TEST(PackageValidation, EveryPartMatchesTheIdmlSchema) {
 TEST(PackageValidation, ZipToolsReadThePackageWithoutWarnings) {
   ASSERT_TRUE(tvtest::have_program("unzip")) << "unzip is needed (Debian package unzip)";
   ASSERT_TRUE(tvtest::have_program("python3")) << "python3 is needed";
-  for (const tvtest::NamedLayout& layout : tvtest::rich_layouts()) {
+  for (const tvtest::NamedLayout& layout : layouts()) {
     SCOPED_TRACE(layout.name);
     const auto view = tvtest::view_package(layout.document);
     ASSERT_TRUE(view);
@@ -119,7 +134,7 @@ std::vector<Element> elements_of(const std::string& part, const std::string& xml
 }
 
 TEST(PackageValidation, EveryReferenceResolvesInsideThePackage) {
-  for (const tvtest::NamedLayout& layout : tvtest::rich_layouts()) {
+  for (const tvtest::NamedLayout& layout : layouts()) {
     SCOPED_TRACE(layout.name);
     const auto view = tvtest::view_package(layout.document);
     ASSERT_TRUE(view);

@@ -143,7 +143,8 @@ TEST(ResourceParts, StylesTagsAndBackingStoryAreFixed) {
       }));
 }
 
-// The page size comes from the first non-master page that has a box.
+// The page size comes from the first non-master page that has a box; the
+// page count from every page box.
 TEST(ResourceParts, PreferencesTakeTheFirstPageBox) {
   struct Case {
     const char* name;
@@ -151,16 +152,26 @@ TEST(ResourceParts, PreferencesTakeTheFirstPageBox) {
     const char* height;
     const char* width;
     const char* pages;
+    const char* facing = "false";
   };
   lm::LayoutDocument later = one_page({0, 0, 100, 50});
   later.pages.insert(later.pages.begin(), tvtest::page({}, {}));                    // no box
   later.pages.insert(later.pages.begin(), tvtest::page({}, {{0, 0, 9, 9}}, true));  // master
+  // Every page box is a page; a record without one is one page still.
+  lm::LayoutDocument facing = one_page({0, 612, 792, 1224});
+  facing.pages.push_back(tvtest::page({}, {{0, 0, 792, 612}, {0, 612, 792, 1224}}));
+  facing.pages.push_back(tvtest::page({}, {}));
+  // A master spread alone does not make the document's pages facing.
+  lm::LayoutDocument master_spread = later;
+  master_spread.pages.front().page_boxes.push_back({0, 9, 9, 18});
   const Case cases[] = {
       {"Letter upright", one_page({0, 0, 792, 612}), "792", "612", "1"},
       {"Letter on its side", one_page({0, 0, 612, 792}), "612", "792", "1"},
       {"zero size", one_page({5, 5, 5, 5}), "1", "1", "1"},
       {"inverted box, offset origin", one_page({792.5, 1224, 0.25, 612}), "792.25", "612", "1"},
       {"first boxed page after a boxless one", later, "100", "50", "2"},
+      {"facing pages", facing, "792", "612", "4", "true"},
+      {"master spread", master_spread, "100", "50", "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,8 +183,8 @@ TEST(ResourceParts, PreferencesTakeTheFirstPageBox) {
             kDecl,
             R"(<idPkg:Preferences xmlns:idPkg=")" + kNs + R"(" DOMVersion="8.0">)",
             std::string(R"(<DocumentPreference PageHeight=")") + c.height + R"(" PageWidth=")" +
-                c.width + R"(" PagesPerDocument=")" + c.pages +
-                R"(" FacingPages="false" PageBinding="LeftToRight" />)",
+                c.width + R"(" PagesPerDocument=")" + c.pages + R"(" FacingPages=")" + c.facing +
+                R"(" PageBinding="LeftToRight" />)",
             R"(<ViewPreference HorizontalMeasurementUnits="Points" VerticalMeasurementUnits="Points" />)",
             "</idPkg:Preferences>",
         }));

@@ -82,8 +82,7 @@ TEST(SpreadPart, WorkedExampleByteForByte) {
 TEST(SpreadPart, PageBoxSetsBoundsAndOrigin) {
   lm::LayoutDocument doc = one_page({tvtest::empty_box({100, 50, 200, 150})});
   doc.pages.push_back(page({tvtest::empty_box({100, 50, 200, 150})}, {}));
-  doc.pages.push_back(
-      page({tvtest::empty_box({100, 50, 200, 150})}, {{10, 20, 410, 320}, {0, 0, 1, 1}}));
+  doc.pages.push_back(page({tvtest::empty_box({100, 50, 200, 150})}, {{10, 20, 410, 320}}));
   const auto view = tvtest::view_package(doc);
   ASSERT_TRUE(view);
   struct Case {
@@ -99,7 +98,7 @@ TEST(SpreadPart, PageBoxSetsBoundsAndOrigin) {
       {2,
        R"(<Page Self="sp2p" Name="2" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396" />)",
        "1 0 0 1 50 -296"},
-      // Only the first of two boxes counts; items are placed relative to it.
+      // A box away from the origin: items are placed relative to it.
       {3,
        R"(<Page Self="sp3p" Name="3" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 400 300" ItemTransform="1 0 0 1 0 -200" />)",
        "1 0 0 1 30 -110"},
@@ -115,6 +114,53 @@ TEST(SpreadPart, PageBoxSetsBoundsAndOrigin) {
                   false, corner("0 0") + corner("0 100") + corner("100 100") + corner("100 0"))),
               std::string::npos);
   }
+}
+
+// A facing-pages spread: the left page ends at the binding (x = 0), the
+// right page starts there; each item keeps its place on the page whose span
+// holds its centre, and page names run on across spreads.
+TEST(SpreadPart, TwoPageBoxesMakeAFacingSpread) {
+  lm::LayoutDocument doc = one_page({});
+  const lm::Rect left_page = {36, 612, 828, 1224};
+  const lm::Rect right_page = {36, 1224, 828, 1836};
+  lm::ObjectGeom on_right = tvtest::empty_box({72, 1260, 794, 1802});
+  on_right.rotation = 90;
+  doc.pages.push_back(page({tvtest::empty_box({72, 648, 794, 1190}), on_right,
+                            // Centred on the binding: the right page.
+                            tvtest::empty_box({100, 1124, 200, 1324}),
+                            // On the pasteboard left of both: the nearer, left page.
+                            tvtest::empty_box({100, 400, 200, 500})},
+                           {left_page, right_page}));
+  doc.pages.push_back(page({tvtest::empty_box({72, 648, 794, 1190})}, {left_page}));
+  const auto view = tvtest::view_package(doc);
+  ASSERT_TRUE(view);
+  const auto lines = lines_of(view->part("Spreads/Spread_sp2.xml"));
+  ASSERT_EQ(lines.size(), 11u);
+  EXPECT_EQ(
+      lines[2],
+      R"(<Spread Self="sp2" PageCount="2" BindingLocation="1" AllowPageShuffle="true" ShowMasterItems="true" ItemTransform="1 0 0 1 0 0">)");
+  EXPECT_EQ(
+      lines[3],
+      R"(<Page Self="sp2p" Name="2" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 -612 -396" />)");
+  EXPECT_EQ(
+      lines[4],
+      R"(<Page Self="sp2p2" Name="3" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396" />)");
+  EXPECT_EQ(transform_of(lines[5]), "1 0 0 1 -576 -360");
+  EXPECT_EQ(transform_of(lines[6]), "0 -1 1 0 36 -360");
+  EXPECT_EQ(transform_of(lines[7]), "1 0 0 1 -100 -332");
+  EXPECT_EQ(transform_of(lines[8]), "1 0 0 1 -824 -332");
+  EXPECT_NE(lines[5].find(
+                path(false, corner("0 0") + corner("0 722") + corner("542 722") + corner("542 0"))),
+            std::string::npos);
+
+  // A lone page after the spread is named on from it and starts at the
+  // binding, as every one-box record does.
+  const auto last = lines_of(view->part("Spreads/Spread_sp3.xml"));
+  ASSERT_EQ(last.size(), 7u);
+  EXPECT_EQ(
+      last[3],
+      R"(<Page Self="sp3p" Name="4" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396" />)");
+  EXPECT_EQ(transform_of(last[4]), "1 0 0 1 36 -360");
 }
 
 TEST(SpreadPart, RotationTransforms) {

@@ -6,6 +6,7 @@
 
 #include "support/doc_v3.h"
 #include "support/doc_v4.h"
+#include "support/facing_docs.h"
 #include "support/qxp_file.h"
 #include "support/sample_doc_v4.h"
 #include "support/v5_files.h"
@@ -130,6 +131,7 @@ constexpr std::string_view kFixture =
 std::vector<SampleFile> sample_files() {
   std::vector<SampleFile> out = {
       {"mac-4x-threaded.qxd", write_doc_v4(sample_doc_v4(true)).file},
+      {"windows-4x-spreads.qxd", write_doc_v4(facing_doc_v4(false)).file},
       {"windows-4x-pictures.qxd", write_doc_v4(sample_doc_v4(false)).file},
       {"mac-3.3.qxd", write_doc_v3(newsletter_v3(0x3F, true)).bytes},
       {"windows-3.1.qxd", write_doc_v3(newsletter_v3(0x3E, false)).bytes},

@@ -79,7 +79,7 @@ struct ObjectGeom {
 };
 
 struct PageGeom {
-  std::vector<Rect> page_boxes;  // one or two; consumers use the first
+  std::vector<Rect> page_boxes;  // one or two: a facing-pages spread holds two pages
   std::vector<ObjectGeom> objects;
   bool is_master = false;
   friend bool operator==(const PageGeom&, const PageGeom&) = default;
