@@ -1,9 +1,12 @@
 #include "run_driver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "utf8_text.h"
 
@@ -46,6 +49,21 @@ std::error_code write_report(const fs::path& path, const std::string& text) {
   return {};
 }
 
+// The input that the report path names, links followed: the same device and
+// inode, so a hard link or a symbolic link to an input is caught as well.
+std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::path>& inputs) {
+  struct ::stat report_stat {};
+  if (::stat(report.c_str(), &report_stat) != 0) return std::nullopt;  // nothing there to lose
+  for (const fs::path& input : inputs) {
+    struct ::stat input_stat {};
+    if (::stat(input.c_str(), &input_stat) == 0 && input_stat.st_dev == report_stat.st_dev &&
+        input_stat.st_ino == report_stat.st_ino) {
+      return input;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input) {
@@ -66,6 +84,19 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
 }
 
 RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
+  const fs::path report_path(cli.report);
+  // Writing the report over a document would destroy the very file the run
+  // promises to leave alone: refuse before anything is read or created. A
+  // folder that cannot be listed here fails below, as it always did.
+  if (auto listed = list_inputs(fs::path(cli.input)); listed.ok()) {
+    if (const auto clash = input_at(report_path, *listed)) {
+      return {"Nothing was done: the report path is the input file " + path_text(*clash) +
+                  ", and writing the report there would destroy it. Choose another path for the "
+                  "report.",
+              kExitUsage};
+    }
+  }
+
   std::error_code ec;
   const fs::path export_dir(cli.export_dir);
   // An empty folder path is the current folder: nothing to create.
@@ -73,7 +104,6 @@ RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
     fs::create_directories(export_dir, ec);
     if (ec) return io_failure(ec);
   }
-  const fs::path report_path(cli.report);
   if (report_path.has_parent_path()) {
     fs::create_directories(report_path.parent_path(), ec);
     if (ec) return io_failure(ec);
