@@ -3,11 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <optional>
 
+#include "output_writes.h"
 #include "utf8_text.h"
 
 namespace tarnvale {
@@ -34,19 +32,6 @@ bool has_supported_extension(const fs::path& name) {
 bool is_regular_file_followed(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(fs::status(path, ec));
-}
-
-// Creates the file or replaces its whole content.
-std::error_code write_report(const fs::path& path, const std::string& text) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                       &std::fclose);
-  if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
-  }
-  if (std::fclose(file.release()) != 0) return {errno != 0 ? errno : EIO, std::generic_category()};
-  return {};
 }
 
 // The input that the report path names, links followed: the same device and
@@ -116,7 +101,7 @@ RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
   reports.reserve(inputs->size());
   for (const fs::path& input : *inputs) reports.push_back(process(input, export_dir, cli.preview));
 
-  ec = write_report(report_path, render_run_report(reports));
+  ec = replace_file_whole(report_path, render_run_report(reports));
   if (ec) return io_failure(ec);
 
   const bool wrote_any = std::any_of(reports.begin(), reports.end(),

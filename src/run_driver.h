@@ -47,7 +47,8 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
 // Performs one run. Code 0 when the report was written and the run was a
 // preview or wrote a file; 1 with "error: ..." when a folder, the input
 // listing or the report failed; 2 when the report path is an input file
-// (nothing is read, created or written); 3 when nothing was exported.
+// (nothing is read, created or written); 3 when nothing was exported. The
+// report replaces an earlier one only once it is complete.
 RunOutcome run_capturing(Cli cli, const FileProcessor& process = process_file);
 
 }  // namespace tarnvale

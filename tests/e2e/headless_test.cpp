@@ -239,5 +239,31 @@ TEST(Headless, ReportInTheInputFolderThatIsNotReadIsWritten) {
   EXPECT_EQ(report_entries(read_file(tmp / "samples" / "report.json")).size(), 8u);
 }
 
+TEST(Headless, FailedReportWriteKeepsTheEarlierReport) {
+  TempFolder tmp;
+  write_samples(tmp / "samples");
+  const std::vector<std::string> args = {"--delvik-run", "--input", "samples/mac-3.3.qxd",
+                                         "--report",     "r.json",  "--export-dir",
+                                         "out"};
+  ASSERT_EQ(run_gui(args, {tmp.path(), {}}).code, 0);
+  const std::string earlier = read_file(tmp / "r.json");
+  ASSERT_GT(earlier.size(), 2048u);
+
+  // Every output and the report stop at 512 bytes, as on a full disk.
+  const ProcessResult failed = run_gui(args, {tmp.path(), 512});
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.err, "error: File too large\n");
+  EXPECT_EQ(read_file(tmp / "r.json"), earlier);
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"out", "r.json", "samples"}))
+      << "a temporary was left behind";
+
+  const ProcessResult replaced = run_gui(args, {tmp.path(), {}});
+  EXPECT_EQ(replaced.code, 0);
+  const std::string later = read_file(tmp / "r.json");
+  EXPECT_NE(later, earlier);
+  EXPECT_NE(later.find("mac-3_3 (3)/mac-3_3.idml"), std::string::npos);
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"out", "r.json", "samples"}));
+}
+
 }  // namespace
 }  // namespace tvtest
