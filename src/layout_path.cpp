@@ -211,6 +211,7 @@ FileReport recover_layout(const std::filesystem::path& input,
 
   std::uint64_t pictures_written = 0;
   std::optional<std::string> idml_note;
+  bool over_zip_limits = false;
   if (!preview) {
     if (!joined.empty() && !write(base + ".txt", std::string_view(joined))) return fail();
     if (auto rtf = rtf::build_rtf(document)) {
@@ -225,7 +226,9 @@ FileReport recover_layout(const std::filesystem::path& input,
     limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
     auto package = preview ? idml::preview_idml_package_taking_pictures(document, base, limits)
                            : idml::build_idml_package_taking_pictures(document, base, limits);
-    if (package) {
+    if (!package) {
+      over_zip_limits = package.error() == idml::PackageDeclined::kOverZipLimits;
+    } else {
       if (!package->stories_left_out.empty()) {
         idml_note = idml_left_out_note(package->stories_left_out, limits.story_bytes);
       }
@@ -290,6 +293,11 @@ FileReport recover_layout(const std::filesystem::path& input,
                           "them, but no IDML, RTF or text file has been written yet."
                         : "This is the preview, so no files have been written yet — no IDML, RTF "
                           "or text file.";
+  } else if (over_zip_limits) {
+    idml_sentence =
+        "No IDML file was written: the package would have exceeded what a ZIP archive can hold "
+        "(65,535 parts or 4 GiB), which only a damaged or crafted document needs. The text is "
+        "still in the plain-text and RTF exports.";
   } else if (counts.pages > 0) {
     idml_sentence =
         "No IDML file was written: this document's page records did not give a page size, which "

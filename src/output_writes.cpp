@@ -62,9 +62,11 @@ class NumberedNames {
 };
 
 // Creates `path` as a new file holding `bytes`; fails rather than opening an
-// existing file or following a link, so nothing already there is touched. A
-// file it created is removed again when the write fails.
-std::error_code write_new_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
+// existing file or following a link, so nothing already there is touched.
+// With `sync` the bytes reach the disk before it answers. A file it created
+// is removed again when the write fails.
+std::error_code write_new_file(const fs::path& path, std::span<const std::uint8_t> bytes,
+                               bool sync) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno_code(errno);
   std::error_code ec;
@@ -78,6 +80,7 @@ std::error_code write_new_file(const fs::path& path, std::span<const std::uint8_
     }
     done += static_cast<std::size_t>(n);
   }
+  if (sync && !ec && ::fsync(fd) != 0) ec = errno_code(errno);
   if (::close(fd) != 0 && !ec) ec = errno_code(errno);
   if (ec) ::unlink(path.c_str());  // a failed removal is ignored
   return ec;
@@ -87,14 +90,15 @@ std::error_code write_new_file(const fs::path& path, std::span<const std::uint8_
 // run with the same process id, or anything else) is left alone: the next
 // "-n" variant is used instead.
 Result<fs::path, std::error_code> write_temporary(const fs::path& final,
-                                                  std::span<const std::uint8_t> bytes) {
+                                                  std::span<const std::uint8_t> bytes,
+                                                  bool sync = false) {
   const std::string file_name =
       final.has_filename() ? path_text(final.filename()) : std::string("export");
   const std::string base = "." + file_name + ".partial-" + std::to_string(process_id());
   std::error_code ec;
   for (int n = 1; n <= kLastNumber; ++n) {
     const fs::path temp = final.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
-    ec = write_new_file(temp, bytes);
+    ec = write_new_file(temp, bytes, sync);
     if (!ec) return temp;
     if (ec != std::errc::file_exists) return ec;
   }
@@ -125,6 +129,16 @@ std::error_code move_no_replace(const fs::path& from, const fs::path& to) {
   if (path_is_taken(to) || fs::is_symlink(fs::symlink_status(to, ec))) return errno_code(EEXIST);
   fs::rename(from, to, ec);
   return ec;
+}
+
+// Asks the folder holding `path` to put its entries on disk, so a rename in
+// it survives a crash. Best effort: some file systems cannot.
+void sync_folder_of(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -169,6 +183,19 @@ Result<fs::path, std::error_code> write_without_clobbering(const fs::path& path,
                                                            std::string_view text) {
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   return detail::write_without_clobbering(path, {data, text.size()}, {});
+}
+
+std::error_code replace_file_whole(const fs::path& path, std::string_view text) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto temp = write_temporary(path, {data, text.size()}, true);
+  if (!temp.ok()) return temp.error();
+  if (::rename(temp->c_str(), path.c_str()) != 0) {
+    const std::error_code ec = errno_code(errno);
+    ::unlink(temp->c_str());  // a failed removal is ignored
+    return ec;
+  }
+  sync_folder_of(path);
+  return {};
 }
 
 namespace detail {

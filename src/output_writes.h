@@ -3,7 +3,8 @@
 
 // Output writes that never change an existing file: every document gets a
 // folder of its own, and a taken name is never reused but numbered instead
-// ("x (2).txt" up to "x (999).txt", then the process id).
+// ("x (2).txt" up to "x (999).txt", then the process id). The run report is
+// the one file replaced on purpose, and only by a complete new one.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,12 @@ Result<std::filesystem::path, std::error_code> write_without_clobbering(
     const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 Result<std::filesystem::path, std::error_code> write_without_clobbering(
     const std::filesystem::path& path, std::string_view text);
+
+// Makes `text` the whole content of `path`: it is written to a hidden
+// ".<name>.partial-<pid>" file beside `path`, flushed to disk and renamed
+// over `path` (replacing a file or link there) only once it is complete. A
+// failed write leaves `path` as it was and no temporary behind.
+std::error_code replace_file_whole(const std::filesystem::path& path, std::string_view text);
 
 // Whether a path is taken: its metadata (links followed) can be read.
 bool path_is_taken(const std::filesystem::path& path);

@@ -1,10 +1,11 @@
 #include "run_driver.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "output_writes.h"
 #include "utf8_text.h"
 
 namespace tarnvale {
@@ -33,17 +34,19 @@ bool is_regular_file_followed(const fs::path& path) {
   return fs::is_regular_file(fs::status(path, ec));
 }
 
-// Creates the file or replaces its whole content.
-std::error_code write_report(const fs::path& path, const std::string& text) {
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
-                                                       &std::fclose);
-  if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    return {errno != 0 ? errno : EIO, std::generic_category()};
+// The input that the report path names, links followed: the same device and
+// inode, so a hard link or a symbolic link to an input is caught as well.
+std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::path>& inputs) {
+  struct ::stat report_stat {};
+  if (::stat(report.c_str(), &report_stat) != 0) return std::nullopt;  // nothing there to lose
+  for (const fs::path& input : inputs) {
+    struct ::stat input_stat {};
+    if (::stat(input.c_str(), &input_stat) == 0 && input_stat.st_dev == report_stat.st_dev &&
+        input_stat.st_ino == report_stat.st_ino) {
+      return input;
+    }
   }
-  if (std::fclose(file.release()) != 0) return {errno != 0 ? errno : EIO, std::generic_category()};
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -66,6 +69,19 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
 }
 
 RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
+  const fs::path report_path(cli.report);
+  // Writing the report over a document would destroy the very file the run
+  // promises to leave alone: refuse before anything is read or created. A
+  // folder that cannot be listed here fails below, as it always did.
+  if (auto listed = list_inputs(fs::path(cli.input)); listed.ok()) {
+    if (const auto clash = input_at(report_path, *listed)) {
+      return {"Nothing was done: the report path is the input file " + path_text(*clash) +
+                  ", and writing the report there would destroy it. Choose another path for the "
+                  "report.",
+              kExitUsage};
+    }
+  }
+
   std::error_code ec;
   const fs::path export_dir(cli.export_dir);
   // An empty folder path is the current folder: nothing to create.
@@ -73,7 +89,6 @@ RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
     fs::create_directories(export_dir, ec);
     if (ec) return io_failure(ec);
   }
-  const fs::path report_path(cli.report);
   if (report_path.has_parent_path()) {
     fs::create_directories(report_path.parent_path(), ec);
     if (ec) return io_failure(ec);
@@ -86,7 +101,7 @@ RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
   reports.reserve(inputs->size());
   for (const fs::path& input : *inputs) reports.push_back(process(input, export_dir, cli.preview));
 
-  ec = write_report(report_path, render_run_report(reports));
+  ec = replace_file_whole(report_path, render_run_report(reports));
   if (ec) return io_failure(ec);
 
   const bool wrote_any = std::any_of(reports.begin(), reports.end(),

@@ -27,7 +27,8 @@ struct RunOutcome {
 // Exit codes of a run.
 inline constexpr std::int32_t kExitSuccess = 0;
 inline constexpr std::int32_t kExitIoError = 1;
-inline constexpr std::int32_t kExitUsage = 2;  // given by the caller on a parse error
+// A parse error (given by the caller), or a report path that is an input.
+inline constexpr std::int32_t kExitUsage = 2;
 inline constexpr std::int32_t kExitNothingExported = 3;
 
 inline constexpr std::string_view kNothingExportedMessage =
@@ -45,7 +46,9 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
 
 // Performs one run. Code 0 when the report was written and the run was a
 // preview or wrote a file; 1 with "error: ..." when a folder, the input
-// listing or the report failed; 3 when nothing was exported.
+// listing or the report failed; 2 when the report path is an input file
+// (nothing is read, created or written); 3 when nothing was exported. The
+// report replaces an earlier one only once it is complete.
 RunOutcome run_capturing(Cli cli, const FileProcessor& process = process_file);
 
 }  // namespace tarnvale

@@ -50,9 +50,6 @@ std::size_t archive_size_hint(const std::vector<const qxp::layout::PageGeom*>& p
   return hint;
 }
 
-// Writes every part of the package into `sink`, a ZipWriter or a ZipSizer,
-// and gives the pictures the package links; nothing when there is no page
-// to lay out or the sink refuses a part.
 // The stories of `stories` that fit within `limit` bytes of story parts
 // together, in order; the ids of the first that does not fit and of all after
 // it go to `left_out`. The parts are sized without being built.
@@ -72,11 +69,12 @@ std::vector<const qxp::layout::RecoveredStory*> stories_within(
   return stories;
 }
 
+// Writes every part of the package into `sink`, a ZipWriter or a ZipSizer,
+// and gives the pictures the package links, or why there is no package.
 template <class Sink>
-std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocument& document,
-                                                  std::string_view base, const IdmlLimits& limits,
-                                                  Sink& sink,
-                                                  std::vector<std::uint32_t>& left_out) {
+Result<std::vector<ImageLink>, PackageDeclined> write_parts(
+    const qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits,
+    Sink& sink, std::vector<std::uint32_t>& left_out) {
   const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
 
   // The document size comes from the first page that has a box; without one
@@ -84,7 +82,7 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
   const auto sized = std::find_if(pages.begin(), pages.end(), [](const qxp::layout::PageGeom* p) {
     return !p->page_boxes.empty();
   });
-  if (sized == pages.end()) return std::nullopt;
+  if (sized == pages.end()) return PackageDeclined::kNoPageSize;
   const qxp::layout::Rect& box = (*sized)->page_boxes.front();
   const double page_height = std::max(std::fabs(box[2] - box[0]), 1.0);
   const double page_width = std::max(std::fabs(box[3] - box[1]), 1.0);
@@ -127,7 +125,7 @@ std::optional<std::vector<ImageLink>> write_parts(const qxp::layout::LayoutDocum
     complete = sink.add(story_entry_name(stories[s]->story_id), story_xml(*stories[s], lookups));
   }
   // A package that lacks a part would not open; better none at all.
-  if (!complete) return std::nullopt;
+  if (!complete) return PackageDeclined::kOverZipLimits;
   return links;
 }
 
@@ -148,12 +146,12 @@ std::vector<ExtractedImage> images_of(std::vector<ImageLink>& links, bool take) 
   return images;
 }
 
-std::optional<IdmlPackage> build(const qxp::layout::LayoutDocument& document, std::string_view base,
-                                 const IdmlLimits& limits, bool take) {
+PackageResult build(const qxp::layout::LayoutDocument& document, std::string_view base,
+                    const IdmlLimits& limits, bool take) {
   zipw::ZipWriter zip;
   std::vector<std::uint32_t> left_out;
-  std::optional<std::vector<ImageLink>> links = write_parts(document, base, limits, zip, left_out);
-  if (!links) return std::nullopt;
+  auto links = write_parts(document, base, limits, zip, left_out);
+  if (!links) return links.error();
   IdmlPackage package;
   package.bytes = std::move(zip).finish();
   package.stories_left_out = std::move(left_out);
@@ -163,24 +161,23 @@ std::optional<IdmlPackage> build(const qxp::layout::LayoutDocument& document, st
 
 }  // namespace
 
-std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
-                                              std::string_view base, const IdmlLimits& limits) {
+PackageResult build_idml_package(const qxp::layout::LayoutDocument& document, std::string_view base,
+                                 const IdmlLimits& limits) {
   return build(document, base, limits, false);
 }
 
-std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                              std::string_view base,
-                                                              const IdmlLimits& limits) {
+PackageResult build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                 std::string_view base, const IdmlLimits& limits) {
   return build(document, base, limits, true);
 }
 
-std::optional<IdmlPackage> preview_idml_package_taking_pictures(
-    qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits) {
+PackageResult preview_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                   std::string_view base,
+                                                   const IdmlLimits& limits) {
   zipw::ZipSizer sizer;
   std::vector<std::uint32_t> left_out;
-  std::optional<std::vector<ImageLink>> links =
-      write_parts(document, base, limits, sizer, left_out);
-  if (!links) return std::nullopt;
+  auto links = write_parts(document, base, limits, sizer, left_out);
+  if (!links) return links.error();
   IdmlPackage package;
   package.stories_left_out = std::move(left_out);
   package.images = images_of(*links, true);

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "qxp/layout/model.h"
+#include "result.h"
 
 namespace tarnvale::idml {
 
@@ -44,26 +44,34 @@ struct IdmlLimits {
   std::size_t story_bytes = std::numeric_limits<std::size_t>::max();
 };
 
-// Builds the package in memory. No package when no non-master page has a
-// page box, or when a part grows past what a plain ZIP archive can hold.
-// `base` names the picture files verbatim. Equal inputs give equal bytes.
-std::optional<IdmlPackage> build_idml_package(const qxp::layout::LayoutDocument& document,
-                                              std::string_view base, const IdmlLimits& limits = {});
+// Why no package was built.
+enum class PackageDeclined {
+  kNoPageSize,     // no non-master page has a page box
+  kOverZipLimits,  // a part would take the archive past 65,535 entries or 4 GiB
+};
+
+using PackageResult = Result<IdmlPackage, PackageDeclined>;
+
+// Builds the package in memory, or says why there is none. `base` names the
+// picture files verbatim. Equal inputs give equal bytes.
+PackageResult build_idml_package(const qxp::layout::LayoutDocument& document, std::string_view base,
+                                 const IdmlLimits& limits = {});
 
 // The same for a caller that is done with the pictures: their bytes move
 // from `document` into the package's images instead of being copied, and
 // the document's pictures are left with empty bytes. A declined package
 // leaves the document as it was.
-std::optional<IdmlPackage> build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                              std::string_view base,
-                                                              const IdmlLimits& limits = {});
+PackageResult build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                 std::string_view base,
+                                                 const IdmlLimits& limits = {});
 
 // What build_idml_package_taking_pictures gives for a preview, which
 // writes the pictures alone: the same answer (a package or none) and the
 // same images, with `bytes` left empty. Every part is still written and
 // held to the archive's limits, but not kept.
-std::optional<IdmlPackage> preview_idml_package_taking_pictures(
-    qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits = {});
+PackageResult preview_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
+                                                   std::string_view base,
+                                                   const IdmlLimits& limits = {});
 
 }  // namespace tarnvale::idml
 

@@ -79,10 +79,13 @@ void append_body_text(std::string& out, std::string_view text) {
   }
 }
 
-// Names end at the ";" of their entry; non-ASCII characters are left out.
+// Names end at the ";" of their entry, so a ";" inside one is left out, as
+// are control characters (a reader may drop or act on them) and non-ASCII
+// characters: every entry keeps its place in the table.
 void append_font_name(std::string& out, std::string_view name) {
   for (const char c : name) {
-    if (static_cast<unsigned char>(c) >= 0x80) continue;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x7F || byte < 0x20 || c == ';') continue;
     if (c == '\\' || c == '{' || c == '}') out += '\\';
     out += c;
   }

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/e2e_files.h"
@@ -166,6 +168,101 @@ TEST(Headless, ReportThatCannotBeWrittenEndsWithCode1AndKeepsTheOutputs) {
             (std::vector<std::string>{"mac-3_3-img1.pict", "mac-3_3.idml", "mac-3_3.rtf",
                                       "mac-3_3.txt"}));
   EXPECT_TRUE(names_in(tmp / "r.json").empty());
+}
+
+// Every file below `root` with its SHA-256, and every folder.
+std::pair<std::map<std::string, std::string>, std::vector<std::string>> snapshot(
+    const fs::path& root) {
+  std::map<std::string, std::string> digests;
+  for (const auto& [name, bytes] : tree_contents(root)) digests[name] = sha256_of(root / name);
+  return {digests, folders_below(root)};
+}
+
+TEST(Headless, ReportPathThatIsAnInputIsRefusedBeforeAnythingHappens) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder&)> setup;
+    std::string input;
+    std::string report;
+    std::string clash;  // the input named on standard error
+  };
+  const Case cases[] = {
+      {"the input file itself",
+       {},
+       "samples/mac-3.3.qxd",
+       "samples/mac-3.3.qxd",
+       "samples/mac-3.3.qxd"},
+      {"a file the folder input will read",
+       {},
+       "samples",
+       "samples/windows-3.1.qxd",
+       "samples/windows-3.1.qxd"},
+      {"a link to the input",
+       [](const TempFolder& tmp) { fs::create_symlink("samples/mac-3.3.qxd", tmp / "r.json"); },
+       "samples/mac-3.3.qxd", "r.json", "samples/mac-3.3.qxd"},
+      {"a link to a file in the folder input",
+       [](const TempFolder& tmp) { fs::create_symlink("samples/damaged-4x.qxd", tmp / "r.json"); },
+       "samples", "r.json", "samples/damaged-4x.qxd"},
+      {"a hard link to the input",
+       [](const TempFolder& tmp) {
+         fs::create_hard_link(tmp / "samples" / "mac-3.3.qxd", tmp / "r.json");
+       },
+       "samples/mac-3.3.qxd", "r.json", "samples/mac-3.3.qxd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    write_samples(tmp / "samples");
+    if (c.setup) c.setup(tmp);
+    const auto before = snapshot(tmp.path());
+    ASSERT_FALSE(before.first.empty());
+    const ProcessResult r = run_gui(
+        {"--delvik-run", "--input", c.input, "--report", c.report, "--export-dir", "out/exports"},
+        {tmp.path(), {}});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "Nothing was done: the report path is the input file " + c.clash +
+                         ", and writing the report there would destroy it. Choose another path "
+                         "for the report.\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(snapshot(tmp.path()), before) << "a source or folder changed";
+    EXPECT_FALSE(fs::exists(tmp / "out"));
+  }
+}
+
+TEST(Headless, ReportInTheInputFolderThatIsNotReadIsWritten) {
+  TempFolder tmp;
+  write_samples(tmp / "samples");
+  const ProcessResult r = run_gui({"--delvik-run", "--input", "samples", "--report",
+                                   "samples/report.json", "--export-dir", "out"},
+                                  {tmp.path(), {}});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(report_entries(read_file(tmp / "samples" / "report.json")).size(), 8u);
+}
+
+TEST(Headless, FailedReportWriteKeepsTheEarlierReport) {
+  TempFolder tmp;
+  write_samples(tmp / "samples");
+  const std::vector<std::string> args = {"--delvik-run", "--input", "samples/mac-3.3.qxd",
+                                         "--report",     "r.json",  "--export-dir",
+                                         "out"};
+  ASSERT_EQ(run_gui(args, {tmp.path(), {}}).code, 0);
+  const std::string earlier = read_file(tmp / "r.json");
+  ASSERT_GT(earlier.size(), 2048u);
+
+  // Every output and the report stop at 512 bytes, as on a full disk.
+  const ProcessResult failed = run_gui(args, {tmp.path(), 512});
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_EQ(failed.err, "error: File too large\n");
+  EXPECT_EQ(read_file(tmp / "r.json"), earlier);
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"out", "r.json", "samples"}))
+      << "a temporary was left behind";
+
+  const ProcessResult replaced = run_gui(args, {tmp.path(), {}});
+  EXPECT_EQ(replaced.code, 0);
+  const std::string later = read_file(tmp / "r.json");
+  EXPECT_NE(later, earlier);
+  EXPECT_NE(later.find("mac-3_3 (3)/mac-3_3.idml"), std::string::npos);
+  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"out", "r.json", "samples"}));
 }
 
 }  // namespace

@@ -244,6 +244,27 @@ TEST(LayoutPath, EachPageBoxIsAPageOfItsOwn) {
   EXPECT_EQ(r.integrity_note.rfind("Recovered 3 page(s) with their layout geometry", 0), 0u);
 }
 
+// A crafted document with more pages than a plain ZIP archive has entries
+// for: its package is refused, and the report says so rather than blaming
+// the page size.
+TEST(LayoutPath, PackageOverTheArchiveLimitsIsNamedAsSuch) {
+  TempFolder tmp;
+  LayoutDocument doc = sample_document();
+  PageGeom blank;
+  blank.page_boxes = {{0, 0, 792, 612}};
+  doc.pages.resize(65600, blank);
+  const FileReport r = recover_layout(tmp / "z.qxd", tmp / "out", {}, false, std::move(doc));
+  EXPECT_EQ(r.status, FileStatus::recovered);
+  EXPECT_EQ(tvtest::names_in(tmp / "out" / "z"), (std::vector<std::string>{"z.rtf", "z.txt"}));
+  EXPECT_NE(r.integrity_note.find(
+                "No IDML file was written: the package would have exceeded what a ZIP archive "
+                "can hold (65,535 parts or 4 GiB), which only a damaged or crafted document "
+                "needs. The text is still in the plain-text and RTF exports. Your original file "
+                "is exactly as it was"),
+            std::string::npos)
+      << r.integrity_note;
+}
+
 TEST(LayoutPath, EmptyStoriesStillCountTheirSeparators) {
   TempFolder tmp;
   LayoutDocument doc = sample_document();

@@ -180,5 +180,20 @@ TEST(RunCapturing, ReportFailureComesAfterTheInputs) {
   EXPECT_EQ(proc.calls.size(), 1u);
 }
 
+TEST(RunCapturing, ReportPathThatIsAnInputReadsAndCreatesNothing) {
+  TempFolder tmp;
+  fs::create_directory(tmp / "in");
+  write_file(tmp / "in" / "a.qxd", "original");
+  RecordingProcessor proc;
+  const RunOutcome outcome =
+      run_capturing(cli_for(tmp / "in", tmp / "in" / "a.qxd", tmp / "out"), proc.fn());
+  EXPECT_EQ(outcome.code, 2);
+  EXPECT_NE(outcome.message.find("input file " + (tmp / "in" / "a.qxd").string() + ","),
+            std::string::npos);
+  EXPECT_TRUE(proc.calls.empty());
+  EXPECT_EQ(read_file(tmp / "in" / "a.qxd"), "original");
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"in"});
+}
+
 }  // namespace
 }  // namespace tarnvale

@@ -34,8 +34,7 @@ struct PackageView {
 // gives an empty view.
 inline std::optional<PackageView> view_package(const tarnvale::qxp::layout::LayoutDocument& doc,
                                                std::string_view base = "doc") {
-  std::optional<tarnvale::idml::IdmlPackage> package =
-      tarnvale::idml::build_idml_package(doc, base);
+  auto package = tarnvale::idml::build_idml_package(doc, base);
   if (!package) return std::nullopt;
   PackageView view;
   const ZipReadResult read = read_stored_zip(package->bytes);

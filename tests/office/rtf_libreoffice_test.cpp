@@ -1,10 +1,13 @@
 // RTF documents read back by LibreOffice Writer (headless, converted to plain
-// text) give back the story text. Slow: a separate executable, label "office".
+// text or flat ODF) give back the story text and the fonts of its runs. Slow: a
+// separate executable, label "office".
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "rtf/rtf_writer.h"
 #include "support/rich_layout.h"
@@ -48,34 +51,92 @@ lm::LayoutDocument unicode_layout() {
   return doc;
 }
 
+// Converts `rtf` with Writer into `format` and gives the converted file's
+// text; empty (with a test failure) when Writer wrote nothing.
+std::string writer_converts(const std::string& name, const std::string& rtf,
+                            const std::string& format, const std::string& extension) {
+  const fs::path dir = fs::path(TARNVALE_TEST_TMP) / "rtf-writer";
+  fs::create_directories(dir);
+  const fs::path rtf_file = dir / (name + ".rtf");
+  tvtest::write_file(rtf_file, rtf);
+  const fs::path profile = dir / ("profile-" + name);
+  const fs::path out = dir / ("out-" + name);
+  fs::remove_all(out);
+  const tvtest::CommandResult run = tvtest::run_command(
+      "soffice -env:UserInstallation=" + tvtest::shell_quote("file://" + profile.string()) +
+      " --headless --norestore --convert-to " + format + " --outdir " +
+      tvtest::shell_quote(out.string()) + " " + tvtest::shell_quote(rtf_file.string()));
+  const fs::path converted = out / (name + "." + extension);
+  EXPECT_TRUE(fs::exists(converted)) << run.output;
+  return tvtest::read_file(converted);
+}
+
 TEST(RtfInWriter, GivesBackTheStoryText) {
   ASSERT_TRUE(tvtest::have_program("soffice"))
       << "soffice is needed (Debian package libreoffice-writer-nogui)";
   std::vector<tvtest::NamedLayout> layouts = tvtest::rich_layouts();
   layouts.push_back({"unicode", unicode_layout()});
-  const fs::path dir = fs::path(TARNVALE_TEST_TMP) / "rtf-writer";
-  tvtest::fresh_dir(dir);
   for (const tvtest::NamedLayout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     const std::optional<std::string> rtf = build_rtf(layout.document);
     ASSERT_TRUE(rtf);
-    const fs::path rtf_file = dir / (layout.name + ".rtf");
-    tvtest::write_file(rtf_file, *rtf);
-    // A profile of its own per call, so runs never share or wait on one.
-    const fs::path profile = dir / ("profile-" + layout.name);
-    const fs::path out = dir / ("out-" + layout.name);
-    const tvtest::CommandResult run = tvtest::run_command(
-        "soffice -env:UserInstallation=" + tvtest::shell_quote("file://" + profile.string()) +
-        " --headless --norestore --convert-to txt:Text --outdir " +
-        tvtest::shell_quote(out.string()) + " " + tvtest::shell_quote(rtf_file.string()));
-    // The exit code says nothing; the converted file does.
-    const fs::path text_file = out / (layout.name + ".txt");
-    ASSERT_TRUE(fs::exists(text_file)) << run.output;
-    std::string text = tvtest::read_file(text_file);
+    std::string text = writer_converts(layout.name, *rtf, "txt:Text", "txt");
     const std::string bom = "\xef\xbb\xbf";
     if (text.rfind(bom, 0) == 0) text.erase(0, bom.size());
     EXPECT_EQ(text, as_writer_text(layout.document));
   }
+}
+
+// The value of `attribute` in the first element of `xml` that begins with
+// `head`, or empty.
+std::string attribute_of(const std::string& xml, const std::string& head,
+                         const std::string& attribute) {
+  const std::size_t at = xml.find(head);
+  if (at == std::string::npos) return {};
+  const std::size_t end = xml.find('>', at);
+  const std::size_t value = xml.find(attribute + "=\"", at);
+  if (value == std::string::npos || value > end) return {};
+  const std::size_t from = value + attribute.size() + 2;
+  return xml.substr(from, xml.find('"', from) - from);
+}
+
+// The font family Writer gives the run whose whole text is `text`, from a
+// flat ODF text document.
+std::string font_of_run(const std::string& fodt, const std::string& text) {
+  const std::size_t run = fodt.find(">" + text + "</text:");
+  if (run == std::string::npos) return "<no run " + text + ">";
+  const std::size_t open = fodt.rfind("text:style-name=\"", run);
+  const std::size_t from = open + 17;
+  const std::string style = fodt.substr(from, fodt.find('"', from) - from);
+  const std::string face =
+      attribute_of(fodt.substr(fodt.find("<style:style style:name=\"" + style + "\"")),
+                   "<style:text-properties", "style:font-name");
+  std::string family =
+      attribute_of(fodt, "<style:font-face style:name=\"" + face + "\"", "svg:font-family");
+  const std::string apos = "&apos;";
+  if (family.rfind(apos, 0) == 0)
+    family = family.substr(apos.size(), family.size() - 2 * apos.size());
+  return family;
+}
+
+// A ";" inside a font name would end its table entry early and control
+// characters would reach the reader; what is left of each name must be the
+// font of its own runs, in table order.
+TEST(RtfInWriter, FontNamesWithSemicolonsAndControlCharactersKeepTheirRuns) {
+  ASSERT_TRUE(tvtest::have_program("soffice"))
+      << "soffice is needed (Debian package libreoffice-writer-nogui)";
+  lm::LayoutDocument doc;
+  doc.fonts = {{1, "Semi;colon"}, {2, "Bell\x07 Tab\t Esc\x1b"}, {3, ";Lead"}, {4, "Last"}};
+  doc.stories.push_back(tvtest::story(1, {tvtest::segment("one\n", tvtest::char_format(12, 1, 0)),
+                                          tvtest::segment("two\n", tvtest::char_format(12, 2, 0)),
+                                          tvtest::segment("three\n", tvtest::char_format(12, 3, 0)),
+                                          tvtest::segment("four", tvtest::char_format(12, 4, 0))}));
+  const std::optional<std::string> rtf = build_rtf(doc);
+  ASSERT_TRUE(rtf);
+  const std::string fodt = writer_converts("font-names", *rtf, "fodt", "fodt");
+  const std::map<std::string, std::string> expected = {
+      {"one", "Semicolon"}, {"two", "Bell Tab Esc"}, {"three", "Lead"}, {"four", "Last"}};
+  for (const auto& [text, font] : expected) EXPECT_EQ(font_of_run(fodt, text), font) << text;
 }
 
 }  // namespace

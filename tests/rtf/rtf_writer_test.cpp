@@ -65,6 +65,11 @@ TEST(BuildRtf, FontAndColourTables) {
        {{1, "x{y}\\z"}, {2, "Caf\xc3\xa9 Noir"}},
        {},
        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 x\\{y\\}\\\\z;}{\\f1 Caf Noir;}}{\\colortbl ;}\n"},
+      {"a \";\" or control character would end or break an entry: left out",
+       {{1, "Semi;colon"}, {2, "Bell\x07 Esc\x1b Del\x7f"}, {3, ";"}, {4, "Last"}},
+       {},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Semicolon;}{\\f1 Bell Esc Del;}{\\f2 ;}"
+       "{\\f3 Last;}}{\\colortbl ;}\n"},
       {"colours in list order, none removed",
        {},
        {{"White", 0, 255, 255, 255}, {std::nullopt, 12, 1, 2, 3}, {std::nullopt, 13, 1, 2, 3}},
