@@ -6,6 +6,7 @@
 
 #include "support/doc_v3.h"
 #include "support/doc_v4.h"
+#include "support/drawn_pictures.h"
 #include "support/qxp_file.h"
 #include "support/sample_doc_v4.h"
 #include "support/v5_files.h"
@@ -85,8 +86,7 @@ DocModelV3 newsletter_v3(std::uint16_t version_word, bool big_endian) {
   folio_story.text = raw_bytes(v33 ? "Harbour News \xA5 Spring" : "Harbour News, Spring");
   folio_story.char_runs = {{2, static_cast<std::uint32_t>(folio_story.text.size())}};
   d.stories = {main_story, folio_story};
-  d.pictures = {big_endian ? PictureModel{PictureKind::kPictV2, 400}
-                           : PictureModel{PictureKind::kBmp, 400, 300}};
+  d.pictures = {drawn_picture(big_endian ? PictureKind::kPictV2 : PictureKind::kBmp, 100, 70, 70)};
   return d;
 }
 
