@@ -114,17 +114,6 @@ ByteVec v8_sample() {
   return header_blocks(h);
 }
 
-constexpr std::string_view kFixture =
-    "TVK-SYNTHETIC-QXD\n"
-    "version=4.1\n"
-    "pages=2\n"
-    "title=Harbour News (synthetic)\n"
-    "text=A development stand-in for a document.\\nIts outputs are placeholders.\n"
-    "fonts=Helvetica, Palatino\n"
-    "color_profiles=Harbour Blue\n"
-    "linked_images_found=1\n"
-    "linked_images_missing=1\n";
-
 }  // namespace
 
 std::vector<SampleFile> sample_files() {
@@ -136,7 +125,6 @@ std::vector<SampleFile> sample_files() {
       {"version-5.qxd", v5_sample()},
       {"version-8.qxp", v8_sample()},
       {"damaged-4x.qxd", damaged_v4()},
-      {"synthetic-fixture.qxd", raw_bytes(kFixture)},
   };
   std::sort(out.begin(), out.end(),
             [](const SampleFile& a, const SampleFile& b) { return a.name < b.name; });
