@@ -80,8 +80,7 @@ TEST(Headless, SwitchMayStandAnywhere) {
   for (const auto& args : orders) {
     SCOPED_TRACE(::testing::PrintToString(args));
     TempFolder tmp;
-    write_samples(tmp / "samples");
-    fs::copy_file(tmp / "samples" / "synthetic-fixture.qxd", tmp / "doc.qxd");
+    write_file(tmp / "doc.qxd", "TVK-SYNTHETIC-QXD\nversion=4.1\npages=2\n");
     const ProcessResult r = run_gui(args, {tmp.path(), {}});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");

@@ -60,7 +60,7 @@ TEST(NeverOverwrite, SecondRunWritesNumberedFoldersAndLeavesTheFirstAlone) {
 
   // The report was replaced by the second run's, which names the new files.
   const auto entries = report_entries(read_file(tmp / "r.json"));
-  ASSERT_EQ(entries.size(), 9u);
+  ASSERT_EQ(entries.size(), 8u);
   EXPECT_EQ(string_list(entries[2].at("outputs")),
             (std::vector<std::string>{"exports/mac-4x-threaded (2)/mac-4x-threaded.txt",
                                       "exports/mac-4x-threaded (2)/mac-4x-threaded.rtf",
@@ -142,7 +142,7 @@ TEST(SourceFiles, ExportAndPreviewLeaveThemUnchanged) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }
   const auto before = source_states(tmp / "samples");
-  ASSERT_EQ(before.size(), 9u);
+  ASSERT_EQ(before.size(), 8u);
   for (const auto& [name, state] : before) {
     ASSERT_EQ(state.sha256.size(), 64u) << "sha256sum could not hash " << name;
   }
@@ -172,12 +172,10 @@ TEST(Preview, WritesOnlyThePackagePicturesAndStillCreatesTheFolders) {
   EXPECT_EQ(r.err, "");
   // Mac documents carry PICT pictures, Windows ones bitmaps and metafiles;
   // a picture of a kind nobody recognises is not extracted. Version 5 and 8
-  // get no folder; the fixture and the documents without pictures get an
-  // empty one.
-  EXPECT_EQ(
-      folders_below(tmp / "p"),
-      (std::vector<std::string>{"damaged-4x", "mac-3_3", "mac-4x-threaded", "synthetic-fixture",
-                                "windows-3_1", "windows-4x-pictures", "windows-4x-spreads"}));
+  // get no folder.
+  EXPECT_EQ(folders_below(tmp / "p"),
+            (std::vector<std::string>{"damaged-4x", "mac-3_3", "mac-4x-threaded", "windows-3_1",
+                                      "windows-4x-pictures", "windows-4x-spreads"}));
   std::vector<std::string> files;
   for (const auto& [path, bytes] : tree_contents(tmp / "p")) files.push_back(path);
   EXPECT_EQ(
@@ -200,7 +198,7 @@ TEST(Preview, WritesOnlyThePackagePicturesAndStillCreatesTheFolders) {
   }
 
   const auto entries = report_entries(read_file(tmp / "p.json"));
-  ASSERT_EQ(entries.size(), 9u);
+  ASSERT_EQ(entries.size(), 8u);
   EXPECT_EQ(entries[2].at("input_path"), quoted("samples/mac-4x-threaded.qxd"));
   EXPECT_EQ(string_list(entries[2].at("outputs")),
             (std::vector<std::string>{"p/mac-4x-threaded/mac-4x-threaded-img1.pict",
@@ -212,8 +210,6 @@ TEST(Preview, WritesOnlyThePackagePicturesAndStillCreatesTheFolders) {
           .find("This is the preview: the embedded picture(s) were saved so you can see them, but "
                 "no IDML, RTF or text file has been written yet."),
       std::string::npos);
-  EXPECT_EQ(entries[3].at("status"), quoted("recovered_synthetic"));
-  EXPECT_EQ(entries[3].at("outputs"), "[]");
 }
 
 TEST(FolderInput, KeepsSupportedFilesOneLevelDownInByteOrder) {

@@ -104,11 +104,10 @@ print(files[0]["limitations"][0])
   if (r.code == 127) GTEST_SKIP() << "python3 could not be started";
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "7 2\n"
+            "6 2\n"
             "samples/damaged-4x.qxd|recovered|4.0-4.1|4|2\n"
             "samples/mac-3.3.qxd|recovered|3.3|4|2\n"
             "samples/mac-4x-threaded.qxd|recovered|4.0-4.1|6|3\n"
-            "samples/synthetic-fixture.qxd|recovered_synthetic|4.1|3|0\n"
             "samples/version-5.qxd|identified_v5_stream_obfuscated|5.0|0|0\n"
             "samples/version-8.qxp|identified_not_yet_recoverable|8|0|0\n"
             "samples/windows-3.1.qxd|recovered|3.1|4|2\n"

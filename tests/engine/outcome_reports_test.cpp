@@ -67,7 +67,7 @@ TEST(OutcomeReports, Modern) {
             "Good news first: this is a genuine QuarkXPress 2018 document and it looks intact — "
             "the signature and version check out, so your work is still in there. QuarkXPress 6 "
             "and later use a different internal format (a multi-layout container) from the "
-            "3.1-5.0 documents this build decodes, so rather than guess at your content, it stops "
+            "3.1-4.1 documents this build decodes, so rather than guess at your content, it stops "
             "here honestly. Support for this generation is on the roadmap. " +
                 kClosing);
   EXPECT_EQ(r.limitations,

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -39,62 +38,10 @@ constexpr int kDropY = 420;
 
 const std::string kAccepted = ".qxd, .qxt, .qxp or .qpt";
 
-// A 24-bit bitmap file: a sky over a sea, with a sun at `sun_x`.
-tvtest::ByteVec bitmap(int width, int height, int sun_x) {
-  const int row = (width * 3 + 3) / 4 * 4;
-  const auto pixels = static_cast<std::uint32_t>(row * height);
-  tvtest::ByteVec out;
-  auto u16 = [&](std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(v >> 8 & 0xFF));
-  };
-  auto u32 = [&](std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
-  out.push_back('B');
-  out.push_back('M');
-  u32(54 + pixels);
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(static_cast<std::uint32_t>(width));
-  u32(static_cast<std::uint32_t>(height));  // rows from the bottom up
-  u16(1);
-  u16(24);
-  u32(0);
-  u32(pixels);
-  u32(2835);
-  u32(2835);
-  u32(0);
-  u32(0);
-  for (int y = 0; y < height; ++y) {
-    const int from_top = height - 1 - y;
-    for (int x = 0; x < width; ++x) {
-      const int dx = x - sun_x;
-      const int dy = from_top - height / 4;
-      std::array<int, 3> rgb = {30, 90 + (x + from_top) % 24, 140};  // sea
-      if (dx * dx + dy * dy < height * height / 36) {
-        rgb = {250, 200, 80};  // sun
-      } else if (from_top < height * 3 / 5) {
-        rgb = {120 + from_top, 170, 230};  // sky
-      }
-      for (int channel = 2; channel >= 0; --channel) {  // stored blue, green, red
-        out.push_back(static_cast<std::uint8_t>(rgb[static_cast<std::size_t>(channel)]));
-      }
-    }
-    for (int pad = width * 3; pad < row; ++pad) out.push_back(0);
-  }
-  return out;
-}
-
-// The Windows sample document with two real photographs in place of the
-// patterned bitmaps, so the page has pictures to preview.
+// The Windows sample document: its bitmaps are drawings that decode, so the
+// page has pictures to preview.
 tvtest::ByteVec document_with_photos() {
-  tvtest::DocModelV4 model = tvtest::sample_doc_v4(false);
-  model.pictures[0].bitmap = bitmap(120, 80, 30);
-  model.pictures[3].bitmap = bitmap(90, 90, 60);
-  return tvtest::write_doc_v4(model).file;
+  return tvtest::write_doc_v4(tvtest::sample_doc_v4(false)).file;
 }
 
 // Opens the writing end of `fifo` once its reader has opened the other end,
@@ -307,9 +254,13 @@ TEST_F(Page, ChoosesPreviewsExportsAndRevealsADocument) {
       tail[2],
       "QuarkXPress 6–2019 documents are identified precisely; their multi-layout container is "
       "not decoded yet — nothing is ever guessed.");
-  // A preview writes only pictures, so the export card names them.
+  // The card names everything an export writes: the text, RTF and IDML
+  // files, then the pictures the preview found.
   EXPECT_EQ(texts(*driver, ".export-card li"),
-            json({"Harbour_brochure-img1.bmp", "Harbour_brochure-img2.wmf",
+            json({"A plain-text file carrying the full recovered text flow",
+                  "A styled RTF file of the same text (opens in Word, Pages, LibreOffice)",
+                  "An IDML package that opens your recovered layout in Adobe InDesign",
+                  "Harbour_brochure-img1.bmp", "Harbour_brochure-img2.wmf",
                   "Harbour_brochure-img3.bmp"}));
   EXPECT_EQ(driver->execute("return document.querySelectorAll('[id=\"reset-btn\"]').length;"), 2);
   snap_at(*driver, ".export-card", "page-flow-4-preview-export-card.png");

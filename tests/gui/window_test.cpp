@@ -233,8 +233,24 @@ TEST_F(Window, ThePageRunsAPreviewOfASampleDocument) {
                              std::chrono::seconds(60)),
             json(true))
       << driver->execute("return document.body.innerText;").dump();
+  // The sample's two bitmaps come back as thumbnails the web view decoded;
+  // its metafile is no preview candidate.
+  EXPECT_EQ(
+      driver->wait_for("const i = [...document.querySelectorAll('.proof-gallery img')];"
+                       "return i.length === 2 && i.every(x => x.complete && x.naturalWidth > 0);"),
+      json(true));
+  EXPECT_EQ(driver->execute("return [...document.querySelectorAll('.export-card li')]"
+                            ".map(e => e.textContent);"),
+            json({"A plain-text file carrying the full recovered text flow",
+                  "A styled RTF file of the same text (opens in Word, Pages, LibreOffice)",
+                  "An IDML package that opens your recovered layout in Adobe InDesign",
+                  "windows-4x-pictures-img1.bmp", "windows-4x-pictures-img2.wmf",
+                  "windows-4x-pictures-img3.bmp"}));
   const std::string preview = driver->execute("return document.body.innerText;").get<std::string>();
   driver->save_screenshot(kArtifacts / "page-4-preview.png");
+  driver->execute("document.querySelector('.proof-block').scrollIntoView(); return null;");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  driver->save_screenshot(kArtifacts / "page-5-preview-pictures.png");
   std::cout << "preview screen:\n" << preview << "\n";
   // The integrity check ran on the real file, which the run left alone.
   EXPECT_NE(preview.find("SHA-256"), std::string::npos);

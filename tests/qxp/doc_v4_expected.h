@@ -161,7 +161,11 @@ inline RecoveredStory story(const tvtest::StoryModelV4& s, std::uint32_t id,
 }
 
 inline PictureData picture(const tvtest::PictureModel& p) {
-  const tvtest::ByteVec s = tvtest::picture_stream(p);
+  // The chain hands back whole blocks: a stream that ends inside one carries
+  // the rest of it.
+  tvtest::ByteVec s = tvtest::picture_stream(p);
+  const std::size_t payload = tvtest::kBlockSize - 4;
+  s.resize((s.size() + payload - 1) / payload * payload, 0);
   auto from = [&](std::size_t a, std::size_t b) {
     return std::vector<std::uint8_t>(s.begin() + static_cast<std::ptrdiff_t>(a),
                                      s.begin() + static_cast<std::ptrdiff_t>(b));

@@ -89,7 +89,7 @@ TEST(SniffPicture, CopiesAWholeBitmapFileOut) {
   };
   ASSERT_EQ(bmp.size(), 58u);
   PictureModel model{PictureKind::kBmp};
-  model.bitmap = bmp;
+  model.file = bmp;
   const ByteVec s = tvtest::picture_stream(model);
   ASSERT_EQ(s.size(), 46u + 58u);
   const auto pic = sniff_picture_stream(s, false);

@@ -7,10 +7,11 @@ std::uint8_t picture_pattern(std::size_t i) {
 }
 
 ByteVec picture_stream(const PictureModel& model) {
-  if (model.kind == PictureKind::kBmp && !model.bitmap.empty()) {
-    ByteVec s(46);
+  if (model.kind != PictureKind::kOther && !model.file.empty()) {
+    const bool pict = model.kind == PictureKind::kPictV1 || model.kind == PictureKind::kPictV2;
+    ByteVec s(pict ? 4 : 46);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = picture_pattern(i);
-    s.insert(s.end(), model.bitmap.begin(), model.bitmap.end());
+    s.insert(s.end(), model.file.begin(), model.file.end());
     return s;
   }
   ByteVec s(model.length);

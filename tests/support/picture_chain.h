@@ -19,16 +19,18 @@ struct PictureModel {
   PictureKind kind = PictureKind::kOther;
   std::size_t length = 200;         // bytes of the stream
   std::uint32_t bmp_file_size = 0;  // the bitmap's own size field (little-endian)
-  // A whole bitmap file (kBmp only): the stream is then 46 pattern bytes and
-  // this file, so that what the reader copies out is a picture that decodes.
-  ByteVec bitmap = {};
+  // A whole picture file of the kind (not kOther): the stream is then pattern
+  // bytes up to where a document keeps the picture (4 for a PICT, which is
+  // kept from its size word on; 46 otherwise) and this file, so that what the
+  // reader copies out is a picture that decodes.
+  ByteVec file = {};
 };
 
 // Byte i of a stream outside its signature.
 std::uint8_t picture_pattern(std::size_t i);
 
 // The stream, exactly `length` bytes (cut where the signature would not fit),
-// or the bitmap after 46 bytes when the model carries one.
+// or the model's picture file after its pattern bytes.
 ByteVec picture_stream(const PictureModel& model);
 
 // Writes the stream of `model` as a chain of fresh blocks of `file` and

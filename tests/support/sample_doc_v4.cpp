@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "support/drawn_pictures.h"
+
 namespace tvtest {
 namespace {
 
@@ -76,19 +78,13 @@ DocModelV4 sample_doc_v4(bool big_endian) {
       {{{"Curved words", 2, 1}}},
       {{{"Last page.\r", 1, 0}}},
   };
-  if (mac) {
-    m.pictures = {{PictureKind::kPictV2, 504},
-                  {PictureKind::kPictV1, 252},
-                  {PictureKind::kOther, 252},
-                  {PictureKind::kPictV2, 252},
-                  {PictureKind::kPictV1, 504}};
-  } else {
-    m.pictures = {{PictureKind::kBmp, 504, 120},
-                  {PictureKind::kWmf, 252},
-                  {PictureKind::kOther, 252},
-                  {PictureKind::kBmp, 252, 10},
-                  {PictureKind::kWmf, 504}};
-  }
+  const PictureKind scene = mac ? PictureKind::kPictV2 : PictureKind::kBmp;
+  const PictureKind drawing = mac ? PictureKind::kPictV2 : PictureKind::kWmf;
+  m.pictures = {drawn_picture(scene, 120, 80, 30),
+                drawn_picture(drawing, 100, 60, 70),
+                {PictureKind::kOther, 252},
+                drawn_picture(scene, 90, 90, 60),
+                drawn_picture(drawing, 64, 64, 32)};
 
   const Rect4 page = {0, 0, 792, 612};
   // Master A: a spread of two page rectangles.

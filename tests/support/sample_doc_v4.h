@@ -8,8 +8,8 @@
 // lines, text paths, boxes of each shape, bezier boxes, groups, picture boxes
 // with and without data, on master and body pages); rotated items, items
 // without colour; character and paragraph formats. Mac documents carry PICT
-// pictures, Windows documents bitmaps and metafiles; each has one picture of
-// a kind no reader recognises.
+// pictures, Windows documents bitmaps and metafiles, all of them drawings
+// that decode; each has one picture of a kind no reader recognises.
 
 #include "support/doc_v4.h"
 

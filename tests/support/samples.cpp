@@ -6,6 +6,7 @@
 
 #include "support/doc_v3.h"
 #include "support/doc_v4.h"
+#include "support/drawn_pictures.h"
 #include "support/facing_docs.h"
 #include "support/qxp_file.h"
 #include "support/sample_doc_v4.h"
@@ -86,8 +87,7 @@ DocModelV3 newsletter_v3(std::uint16_t version_word, bool big_endian) {
   folio_story.text = raw_bytes(v33 ? "Harbour News \xA5 Spring" : "Harbour News, Spring");
   folio_story.char_runs = {{2, static_cast<std::uint32_t>(folio_story.text.size())}};
   d.stories = {main_story, folio_story};
-  d.pictures = {big_endian ? PictureModel{PictureKind::kPictV2, 400}
-                           : PictureModel{PictureKind::kBmp, 400, 300}};
+  d.pictures = {drawn_picture(big_endian ? PictureKind::kPictV2 : PictureKind::kBmp, 100, 70, 70)};
   return d;
 }
 
@@ -115,17 +115,6 @@ ByteVec v8_sample() {
   return header_blocks(h);
 }
 
-constexpr std::string_view kFixture =
-    "TVK-SYNTHETIC-QXD\n"
-    "version=4.1\n"
-    "pages=2\n"
-    "title=Harbour News (synthetic)\n"
-    "text=A development stand-in for a document.\\nIts outputs are placeholders.\n"
-    "fonts=Helvetica, Palatino\n"
-    "color_profiles=Harbour Blue\n"
-    "linked_images_found=1\n"
-    "linked_images_missing=1\n";
-
 }  // namespace
 
 std::vector<SampleFile> sample_files() {
@@ -138,7 +127,6 @@ std::vector<SampleFile> sample_files() {
       {"version-5.qxd", v5_sample()},
       {"version-8.qxp", v8_sample()},
       {"damaged-4x.qxd", damaged_v4()},
-      {"synthetic-fixture.qxd", raw_bytes(kFixture)},
   };
   std::sort(out.begin(), out.end(),
             [](const SampleFile& a, const SampleFile& b) { return a.name < b.name; });

@@ -97,11 +97,20 @@ test('a snippet of white space only shows no snippet section', () => {
   assert.equal(text.querySelector('blockquote.snippet').textContent, 'Spring <sale>\nline 2');
 });
 
-test('the export card lists the planned outputs, or what an export writes when there are none', () => {
-  const named = parse(pageHtml(state({ phase: 'preview', preview: successView() }), manifest));
-  assert.deepEqual(texts(named, '.export-card li'), ['a.txt']);
+test('the export card names the text, RTF and IDML files and then the pictures, or every sentence when none was named', () => {
+  const pictures = ['Brochure-img1.bmp', 'Brochure-img2.wmf'];
+  const named = parse(pageHtml(state({ phase: 'preview', preview: successView({ exportPreview: pictures }) }), manifest));
+  assert.deepEqual(texts(named, '.export-card li'), [
+    'A plain-text file carrying the full recovered text flow',
+    'A styled RTF file of the same text (opens in Word, Pages, LibreOffice)',
+    'An IDML package that opens your recovered layout in Adobe InDesign',
+    'Brochure-img1.bmp',
+    'Brochure-img2.wmf',
+  ]);
   const unnamed = parse(pageHtml(state({ phase: 'preview', preview: successView({ exportPreview: [] }) }), manifest));
   assert.deepEqual(texts(unnamed, '.export-card li'), manifest.exportProduces);
+  const bare = parse(pageHtml(state({ phase: 'preview', preview: successView({ exportPreview: pictures }) }), { productName: 'Tarnvale' }));
+  assert.deepEqual(texts(bare, '.export-card li'), pictures);
 });
 
 test('the picture gallery sizes each figure by its preview and words its alternative text', () => {

@@ -158,6 +158,16 @@ function tallies(view) {
   return `<div class="tallies">${cells}</div>`;
 }
 
+// What an export writes. A preview writes only the pictures, so when it named
+// some, the manifest's sentences for the text, RTF and IDML files come first
+// and the pictures' names take the place of its last sentence, the one about
+// pictures; with no names the card keeps every sentence.
+function exportCardItems(exportPreview, manifest) {
+  const sentences = Array.isArray(manifest?.exportProduces) ? manifest.exportProduces : [];
+  if (exportPreview.length === 0) return sentences;
+  return [...sentences.slice(0, -1), ...exportPreview];
+}
+
 const RESET_BUTTON =
   '<button type="button" id="reset-btn" class="btn btn-ghost">Preview another file</button>';
 
@@ -201,12 +211,7 @@ export function previewScreen(state, manifest) {
     out += "<section class=\"card\"><h2>What this tool can't do yet</h2>" + list(limitations) + '</section>';
   }
 
-  const produces =
-    exportPreview.length > 0
-      ? exportPreview
-      : Array.isArray(manifest?.exportProduces)
-        ? manifest.exportProduces
-        : [];
+  const produces = exportCardItems(exportPreview, manifest);
   out +=
     '<section class="card export-card">' +
     '<div class="step-label">Step 3</div>' +
