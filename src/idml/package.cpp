@@ -103,7 +103,7 @@ Result<std::vector<ImageLink>, PackageDeclined> write_parts(
   const std::set<std::uint32_t> written(story_ids.begin(), story_ids.end());
   const ThreadingTable threading = build_threading(pages, written);
   const LinkIndex link_index = index_links(links);
-  const SpreadContext context{threading, links, link_index, lookups, written};
+  const SpreadContext context{threading, links, link_index, lookups, written, facing};
 
   if constexpr (std::is_same_v<Sink, zipw::ZipWriter>) {
     sink.reserve(archive_size_hint(pages, stories));

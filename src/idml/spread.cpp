@@ -100,23 +100,36 @@ struct PlacedPage {
 
 // The pages of a record side by side in box order, the binding at x = 0
 // after all but the last: a lone page starts at the binding, a spread's left
-// page ends there.
-std::vector<PlacedPage> place_pages(const PageGeom& page) {
+// page ends there. With facing pages a lone left-hand page (an even page
+// number) ends at the binding too: InDesign places it there, and its items
+// must move with it.
+std::vector<PlacedPage> place_pages(const PageGeom& page, std::size_t first_page_number,
+                                    bool facing_pages) {
   std::vector<PlacedPage> placed;
   if (page.page_boxes.empty()) {
     placed.push_back({kLetterPage, right(kLetterPage), bottom(kLetterPage), 0});
-    return placed;
+  } else {
+    double x = 0;
+    for (const Rect& box : page.page_boxes) {
+      const double height = std::max(std::fabs(bottom(box) - top(box)), 1.0);
+      const double width = std::max(std::fabs(right(box) - left(box)), 1.0);
+      placed.push_back({box, width, height, x});
+      x += width;
+    }
+    const double binding = x - placed.back().width;
+    for (PlacedPage& p : placed) p.x -= binding;
   }
-  double x = 0;
-  for (const Rect& box : page.page_boxes) {
-    const double height = std::max(std::fabs(bottom(box) - top(box)), 1.0);
-    const double width = std::max(std::fabs(right(box) - left(box)), 1.0);
-    placed.push_back({box, width, height, x});
-    x += width;
+  if (facing_pages && placed.size() == 1 && first_page_number % 2 == 0) {
+    placed[0].x = -placed[0].width;
   }
-  const double binding = x - placed.back().width;
-  for (PlacedPage& p : placed) p.x -= binding;
   return placed;
+}
+
+// The number of pages left of the binding.
+std::size_t binding_location(const std::vector<PlacedPage>& pages) {
+  std::size_t left_of_binding = 0;
+  for (const PlacedPage& p : pages) left_of_binding += p.x < 0 ? 1 : 0;
+  return left_of_binding;
 }
 
 std::string item_line(const std::string& id, const ObjectGeom& object, const PlacedPage& page,
@@ -204,13 +217,13 @@ std::string spread_entry_name(std::size_t page_number) {
 
 std::string spread_xml(std::size_t spread_number, std::size_t first_page_number,
                        const PageGeom& page, const SpreadContext& context) {
-  const std::vector<PlacedPage> pages = place_pages(page);
+  const std::vector<PlacedPage> pages = place_pages(page, first_page_number, context.facing_pages);
   const std::string spread = "sp" + std::to_string(spread_number);
 
   std::string out(kXmlDeclaration);
   out += "<idPkg:Spread xmlns:idPkg=\"" + std::string(kPackagingNs) + "\" DOMVersion=\"8.0\">\n";
   out += "<Spread Self=\"" + spread + "\" PageCount=\"" + std::to_string(pages.size()) +
-         "\" BindingLocation=\"" + std::to_string(pages.size() - 1) +
+         "\" BindingLocation=\"" + std::to_string(binding_location(pages)) +
          "\" AllowPageShuffle=\"true\" ShowMasterItems=\"true\" ItemTransform=\"1 0 0 1 0 0\">\n";
   for (std::size_t k = 0; k < pages.size(); ++k) {
     const PlacedPage& p = pages[k];

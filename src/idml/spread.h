@@ -32,6 +32,9 @@ struct SpreadContext {
   const LinkIndex& link_index;     // of `links`
   const DocumentLookups& lookups;  // colours by id
   const std::set<std::uint32_t>& written_stories;
+  // Some record holds two page boxes: the package has facing pages, where
+  // an even page number is a left-hand page.
+  bool facing_pages = false;
 };
 
 // The two points of a straight line's open path: (0, 0) and (w, h).
@@ -47,8 +50,9 @@ std::string spread_entry_name(std::size_t page_number);
 
 // The part text for the page record of spread number N: one page per page
 // box, named by its running page number from `first_page_number` on, and
-// each item on the page it belongs to. A record without boxes is taken as a
-// US Letter page, 612 by 792 points.
+// each item on the page it belongs to. With facing pages, a lone page with
+// an even number lies left of the binding, where InDesign puts it. A record without boxes is taken
+// as a US Letter page, 612 by 792 points.
 std::string spread_xml(std::size_t spread_number, std::size_t first_page_number,
                        const qxp::layout::PageGeom& page, const SpreadContext& context);
 

@@ -153,14 +153,30 @@ TEST(SpreadPart, TwoPageBoxesMakeAFacingSpread) {
                 path(false, corner("0 0") + corner("0 722") + corner("542 722") + corner("542 0"))),
             std::string::npos);
 
-  // A lone page after the spread is named on from it and starts at the
-  // binding, as every one-box record does.
+  // A lone page after the spread is named on from it; an even number is a
+  // left-hand page, which InDesign puts left of the binding, so it ends
+  // there and its item moves with it.
   const auto last = lines_of(view->part("Spreads/Spread_sp3.xml"));
   ASSERT_EQ(last.size(), 7u);
   EXPECT_EQ(
+      last[2],
+      R"(<Spread Self="sp3" PageCount="1" BindingLocation="1" AllowPageShuffle="true" ShowMasterItems="true" ItemTransform="1 0 0 1 0 0">)");
+  EXPECT_EQ(
       last[3],
-      R"(<Page Self="sp3p" Name="4" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 0 -396" />)");
-  EXPECT_EQ(transform_of(last[4]), "1 0 0 1 36 -360");
+      R"(<Page Self="sp3p" Name="4" AppliedMaster="n" OverrideList="" TabOrder="" GeometricBounds="0 0 792 612" ItemTransform="1 0 0 1 -612 -396" />)");
+  EXPECT_EQ(transform_of(last[4]), "1 0 0 1 -576 -360");
+
+  // An odd one is a right-hand page and starts at the binding; so does
+  // every page of a document without facing pages.
+  doc.pages.push_back(page({tvtest::empty_box({72, 648, 794, 1190})}, {left_page}));
+  const auto odd = tvtest::view_package(doc);
+  ASSERT_TRUE(odd);
+  const auto lone_right = lines_of(odd->part("Spreads/Spread_sp4.xml"));
+  ASSERT_EQ(lone_right.size(), 7u);
+  EXPECT_NE(lone_right[2].find(R"(PageCount="1" BindingLocation="0")"), std::string::npos);
+  EXPECT_NE(lone_right[3].find(R"(Name="5")"), std::string::npos);
+  EXPECT_NE(lone_right[3].find(R"(ItemTransform="1 0 0 1 0 -396")"), std::string::npos);
+  EXPECT_EQ(transform_of(lone_right[4]), "1 0 0 1 36 -360");
 }
 
 TEST(SpreadPart, RotationTransforms) {
