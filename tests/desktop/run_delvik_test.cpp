@@ -27,8 +27,6 @@ constexpr const char* kCrashSentence =
 constexpr const char* kAbcDigest =
     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
-// Stands in for the engine: records the command lines it gets, writes
-// `report` to the report path (unless empty) and answers `outcome`.
 // An app data folder under `base` whose working folder path is 4,090 bytes
 // long: the system takes paths of up to 4,095 bytes, so the working folder
 // can be made and nothing inside it with a name of more than four letters.
@@ -41,6 +39,8 @@ fs::path data_dir_at_path_limit(const fs::path& base) {
   return dir;
 }
 
+// Stands in for the engine: records the command lines it gets, writes
+// `report` to the report path (unless empty) and answers `outcome`.
 struct RecordingEngine {
   std::vector<Cli> calls;
   std::string report = "{\"ok\":true}";
