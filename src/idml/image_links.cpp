@@ -26,13 +26,6 @@ std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::
   return links;
 }
 
-const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id) {
-  for (const ImageLink& link : links) {
-    if (link.item_id == item_id) return &link;
-  }
-  return nullptr;
-}
-
 LinkIndex index_links(const std::vector<ImageLink>& links) {
   LinkIndex index;
   index.reserve(links.size());

@@ -29,9 +29,6 @@ struct ImageLink {
 std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::PageGeom*>& pages,
                                            std::string_view base);
 
-// The first link of this item, or nullptr.
-const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id);
-
 // The links by item id (the first link of each item), so that every item of
 // a package with thousands of pictures finds its own at once. The index
 // points into `links`, which must outlive it unchanged.
