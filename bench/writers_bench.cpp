@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "idml/package.h"
 #include "qxp/layout/parse_layout.h"
@@ -22,15 +23,15 @@ const lm::LayoutDocument& large_model() {
   return document;
 }
 
-// The package as the export builds it, pictures moved in; the copy of the
-// model each iteration is taken outside the timing.
+// The package as the export builds it, the model moved in with its
+// pictures; the copy of the model each iteration is taken outside the timing.
 void BM_build_idml_package(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     lm::LayoutDocument document = large_model();
     state.ResumeTiming();
-    auto package = tarnvale::idml::build_idml_package_taking_pictures(document, "large");
+    auto package = tarnvale::idml::build_idml_package(std::move(document), "large");
     bytes = package ? package->bytes.size() : 0;
     benchmark::DoNotOptimize(package);
   }
@@ -53,7 +54,7 @@ void BM_build_idml_package_many_pictures(benchmark::State& state) {
     state.PauseTiming();
     lm::LayoutDocument document = model;
     state.ResumeTiming();
-    auto package = tarnvale::idml::build_idml_package_taking_pictures(document, "pictures");
+    auto package = tarnvale::idml::build_idml_package(std::move(document), "pictures");
     benchmark::DoNotOptimize(package);
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "idml/xml_text.h"
 #include "synthetic_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -13,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed) {
     FUZZ_CHECK(parsed->pages > 0);
     for (const std::string& font : parsed->fonts) FUZZ_CHECK(!font.empty());
-    const std::string escaped = tarnvale::escape_xml(parsed->text);
+    const std::string escaped = tarnvale::idml::esc(parsed->text, tarnvale::idml::Unfit::keep);
     FUZZ_CHECK(escaped.find('<') == std::string::npos);
   } else {
     FUZZ_CHECK(!parsed.error().empty());
   }
-  const std::string escaped = tarnvale::escape_xml(text);
+  const std::string escaped = tarnvale::idml::esc(text, tarnvale::idml::Unfit::keep);
   FUZZ_CHECK(escaped.size() >= size && escaped.size() <= 6 * size);
   return 0;
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto found = tarnvale::qxp::v5::recover(bytes, header);
   FUZZ_CHECK(found.has_value());
-  FUZZ_CHECK(found->notes.size() >= 3 && found->notes.size() <= 5);
+  FUZZ_CHECK(found->notes.size() >= 2 && found->notes.size() <= 4);
   if (found->app_version) {
     FUZZ_CHECK(found->app_version->size() <= 64);
     FUZZ_CHECK(found->app_version->rfind("QuarkXPress", 0) == 0);

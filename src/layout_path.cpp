@@ -218,14 +218,16 @@ FileReport recover_layout(const std::filesystem::path& input,
       if (!write(base + ".rtf", std::string_view(*rtf))) return fail();
     }
   }
+  // The package takes the document; its notes are still to be reported.
+  const std::vector<std::string> notes = std::move(document.notes);
   if (counts.pages > 0) {
-    // The pictures move into the package rather than being copied: the
-    // document is ours and needs no picture bytes after this. A preview
-    // writes no package, so its archive is not kept.
+    // The document moves into the package, so its pictures are not copied:
+    // nothing below needs it. A preview writes no package, so its archive
+    // is not kept.
     idml::IdmlLimits limits;
     limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
-    auto package = preview ? idml::preview_idml_package_taking_pictures(document, base, limits)
-                           : idml::build_idml_package_taking_pictures(document, base, limits);
+    auto package = preview ? idml::preview_idml_package(std::move(document), base, limits)
+                           : idml::build_idml_package(std::move(document), base, limits);
     if (!package) {
       over_zip_limits = package.error() == idml::PackageDeclined::kOverZipLimits;
     } else {
@@ -273,7 +275,7 @@ FileReport recover_layout(const std::filesystem::path& input,
                             "InDesign.");
   }
   if (extra_limitation) r.limitations.emplace_back(*extra_limitation);
-  for (const auto& note : document.notes) r.limitations.push_back(note);
+  for (const auto& note : notes) r.limitations.push_back(note);
   if (idml_note) r.limitations.push_back(std::move(*idml_note));
 
   bool wrote_idml = false;

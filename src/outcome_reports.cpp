@@ -81,7 +81,9 @@ FileReport report_v5_from(const std::filesystem::path& input, std::string_view l
                      "page layout, and this build does not unscramble that yet — so rather than "
                      "guess, I haven't reported any text or layout for it. " +
                      text(kOriginalUnchanged);
-  r.limitations.assign(notes.begin(), notes.end());
+  r.limitations.reserve(1 + notes.size());
+  r.limitations.emplace_back(kSourceOnlyRead);
+  r.limitations.insert(r.limitations.end(), notes.begin(), notes.end());
   return r;
 }
 

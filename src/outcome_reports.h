@@ -44,7 +44,8 @@ FileReport report_v5_from(const std::filesystem::path& input, std::string_view l
 }  // namespace detail
 
 // A QuarkXPress 5 document, from the reader's identification (`header`,
-// `chains_readable`, `app_version` and `notes` of the document).
+// `chains_readable`, `app_version` and `notes` of the document); the
+// limitations are kSourceOnlyRead and then the notes.
 template <class V5Doc>
 FileReport report_v5(const std::filesystem::path& input, const V5Doc& doc) {
   const std::string_view label =

@@ -70,7 +70,7 @@ FileReport probe_version_text(const std::filesystem::path& input,
 
 std::vector<std::string> mac_fallback_limitations() {
   return {
-      "The source file was not modified — it was only ever read.",
+      std::string(kSourceOnlyRead),
       "This file uses a rare early-v3 block layout: this build recovers its text, font names, and "
       "colour swatches via a conservative scan.",
       "Structured page and box geometry is not walked for this rare layout — misreading its "

@@ -68,10 +68,13 @@ std::string pdf_output(const SyntheticDocument& doc) {
          "\n% Pages: " + std::to_string(doc.pages) + "\n%%EOF\n";
 }
 
+// The placeholder keeps control characters (its story's line feeds too) as
+// the fixture has them.
 std::string idml_output(const SyntheticDocument& doc) {
+  constexpr auto keep = idml::Unfit::keep;
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tvk-idml-placeholder version=\"" +
-         escape_xml(doc.version) + "\" pages=\"" + std::to_string(doc.pages) + "\"><title>" +
-         escape_xml(doc.title) + "</title><story>" + escape_xml(doc.text) +
+         idml::esc(doc.version, keep) + "\" pages=\"" + std::to_string(doc.pages) + "\"><title>" +
+         idml::esc(doc.title, keep) + "</title><story>" + idml::esc(doc.text, keep) +
          "</story></tvk-idml-placeholder>\n";
 }
 
@@ -184,20 +187,6 @@ Result<SyntheticDocument, std::string> parse_synthetic(std::string_view text) {
   if (doc.pages == 0) return std::string("Synthetic fixture has zero pages.");
   if (!has_version) return std::string("Synthetic fixture is missing version.");
   return doc;
-}
-
-std::string escape_xml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const std::string_view entity = idml::xml_entity(static_cast<unsigned char>(ch));
-    if (entity.empty()) {
-      out += ch;
-    } else {
-      out += entity;
-    }
-  }
-  return out;
 }
 
 FileReport recover_synthetic(const fs::path& input, const fs::path& export_dir,

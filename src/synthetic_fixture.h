@@ -40,9 +40,6 @@ bool is_synthetic_fixture(std::span<const std::uint8_t> bytes);
 // count, then a missing version.
 Result<SyntheticDocument, std::string> parse_synthetic(std::string_view text);
 
-// "&", "<", ">", the double quote and the apostrophe as XML entities.
-std::string escape_xml(std::string_view text);
-
 // The fixture path: validates the bytes, writes the ".txt", ".pdf" and
 // ".idml" placeholders into a fresh folder under `export_dir` (only the
 // folder in preview mode) and gives the file's report. Never fails.

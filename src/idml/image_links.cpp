@@ -19,18 +19,12 @@ std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::
       link.item_id = item_id(p + 1, m);
       link.file_name = std::string(base) + "-img" + std::to_string(links.size() + 1);
       if (object.picture->ext) link.file_name += "." + std::string(*object.picture->ext);
-      link.bytes = &*object.picture->bytes;
+      link.page = p;
+      link.object = m;
       links.push_back(std::move(link));
     }
   }
   return links;
-}
-
-const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id) {
-  for (const ImageLink& link : links) {
-    if (link.item_id == item_id) return &link;
-  }
-  return nullptr;
 }
 
 LinkIndex index_links(const std::vector<ImageLink>& links) {

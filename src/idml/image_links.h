@@ -5,6 +5,7 @@
 // bytes, numbered across the non-master pages. The files are written beside
 // the package, not inside it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,9 +19,11 @@ namespace tarnvale::idml {
 struct ImageLink {
   std::string item_id;    // "sp{N}o{M}" of the picture box
   std::string file_name;  // "{base}-img{N}.{ext}"
-  // The picture's bytes inside the document, not a copy: pictures run to
-  // hundreds of megabytes, and the package copies or moves them only once.
-  const std::vector<std::uint8_t>* bytes = nullptr;
+  // Where the picture box is: its page's index in the list of pages given,
+  // and its index among that page's objects. The package moves the bytes
+  // from there, never copying them: pictures run to hundreds of megabytes.
+  std::size_t page = 0;
+  std::size_t object = 0;
   friend bool operator==(const ImageLink&, const ImageLink&) = default;
 };
 
@@ -28,9 +31,6 @@ struct ImageLink {
 // not consulted: a picture box without one still yields its picture file.
 std::vector<ImageLink> collect_image_links(const std::vector<const qxp::layout::PageGeom*>& pages,
                                            std::string_view base);
-
-// The first link of this item, or nullptr.
-const ImageLink* find_link(const std::vector<ImageLink>& links, std::string_view item_id);
 
 // The links by item id (the first link of each item), so that every item of
 // a package with thousands of pictures finds its own at once. The index

@@ -73,10 +73,9 @@ std::vector<const qxp::layout::RecoveredStory*> stories_within(
 // and gives the pictures the package links, or why there is no package.
 template <class Sink>
 Result<std::vector<ImageLink>, PackageDeclined> write_parts(
-    const qxp::layout::LayoutDocument& document, std::string_view base, const IdmlLimits& limits,
-    Sink& sink, std::vector<std::uint32_t>& left_out) {
-  const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
-
+    const qxp::layout::LayoutDocument& document,
+    const std::vector<const qxp::layout::PageGeom*>& pages, std::string_view base,
+    const IdmlLimits& limits, Sink& sink, std::vector<std::uint32_t>& left_out) {
   // The document size comes from the first page that has a box; without one
   // there is nothing to lay out.
   const auto sized = std::find_if(pages.begin(), pages.end(), [](const qxp::layout::PageGeom* p) {
@@ -129,59 +128,50 @@ Result<std::vector<ImageLink>, PackageDeclined> write_parts(
   return links;
 }
 
-// The package's images from its links: copies, or, with `take`, the bytes
-// themselves moved out of the document the links point into.
-std::vector<ExtractedImage> images_of(std::vector<ImageLink>& links, bool take) {
+// The package's images: the linked pictures' bytes moved out of the
+// builder's own document. `pages` points into `document.pages`.
+std::vector<ExtractedImage> take_images(qxp::layout::LayoutDocument& document,
+                                        const std::vector<const qxp::layout::PageGeom*>& pages,
+                                        std::vector<ImageLink>& links) {
   std::vector<ExtractedImage> images;
   images.reserve(links.size());
   for (ImageLink& link : links) {
-    if (take) {
-      // The caller owns the document and lets us change it.
-      auto& bytes = const_cast<std::vector<std::uint8_t>&>(*link.bytes);
-      images.push_back({std::move(link.file_name), std::move(bytes)});
-    } else {
-      images.push_back({std::move(link.file_name), *link.bytes});
-    }
+    const auto page = static_cast<std::size_t>(pages[link.page] - document.pages.data());
+    std::vector<std::uint8_t>& bytes = *document.pages[page].objects[link.object].picture->bytes;
+    images.push_back({std::move(link.file_name), std::move(bytes)});
   }
   return images;
 }
 
-PackageResult build(const qxp::layout::LayoutDocument& document, std::string_view base,
-                    const IdmlLimits& limits, bool take) {
-  zipw::ZipWriter zip;
+// Writes the parts into `sink` and takes the pictures: the package without
+// its archive bytes, or none.
+template <class Sink>
+PackageResult build(qxp::layout::LayoutDocument& document, std::string_view base,
+                    const IdmlLimits& limits, Sink& sink) {
+  const std::vector<const qxp::layout::PageGeom*> pages = non_master_pages(document);
   std::vector<std::uint32_t> left_out;
-  auto links = write_parts(document, base, limits, zip, left_out);
+  auto links = write_parts(document, pages, base, limits, sink, left_out);
   if (!links) return links.error();
   IdmlPackage package;
-  package.bytes = std::move(zip).finish();
   package.stories_left_out = std::move(left_out);
-  package.images = images_of(*links, take);
+  package.images = take_images(document, pages, *links);
   return package;
 }
 
 }  // namespace
 
-PackageResult build_idml_package(const qxp::layout::LayoutDocument& document, std::string_view base,
+PackageResult build_idml_package(qxp::layout::LayoutDocument document, std::string_view base,
                                  const IdmlLimits& limits) {
-  return build(document, base, limits, false);
-}
-
-PackageResult build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                 std::string_view base, const IdmlLimits& limits) {
-  return build(document, base, limits, true);
-}
-
-PackageResult preview_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                   std::string_view base,
-                                                   const IdmlLimits& limits) {
-  zipw::ZipSizer sizer;
-  std::vector<std::uint32_t> left_out;
-  auto links = write_parts(document, base, limits, sizer, left_out);
-  if (!links) return links.error();
-  IdmlPackage package;
-  package.stories_left_out = std::move(left_out);
-  package.images = images_of(*links, true);
+  zipw::ZipWriter zip;
+  PackageResult package = build(document, base, limits, zip);
+  if (package) package->bytes = std::move(zip).finish();
   return package;
+}
+
+PackageResult preview_idml_package(qxp::layout::LayoutDocument document, std::string_view base,
+                                   const IdmlLimits& limits) {
+  zipw::ZipSizer sizer;
+  return build(document, base, limits, sizer);
 }
 
 }  // namespace tarnvale::idml

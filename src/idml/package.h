@@ -53,25 +53,19 @@ enum class PackageDeclined {
 using PackageResult = Result<IdmlPackage, PackageDeclined>;
 
 // Builds the package in memory, or says why there is none. `base` names the
-// picture files verbatim. Equal inputs give equal bytes.
-PackageResult build_idml_package(const qxp::layout::LayoutDocument& document, std::string_view base,
+// picture files verbatim. Equal inputs give equal bytes. The document is the
+// package's own: the bytes of the pictures it links move into the images,
+// never copied (pass it with std::move when done with it; pictures run to
+// hundreds of megabytes).
+PackageResult build_idml_package(qxp::layout::LayoutDocument document, std::string_view base,
                                  const IdmlLimits& limits = {});
 
-// The same for a caller that is done with the pictures: their bytes move
-// from `document` into the package's images instead of being copied, and
-// the document's pictures are left with empty bytes. A declined package
-// leaves the document as it was.
-PackageResult build_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                 std::string_view base,
-                                                 const IdmlLimits& limits = {});
-
-// What build_idml_package_taking_pictures gives for a preview, which
-// writes the pictures alone: the same answer (a package or none) and the
-// same images, with `bytes` left empty. Every part is still written and
-// held to the archive's limits, but not kept.
-PackageResult preview_idml_package_taking_pictures(qxp::layout::LayoutDocument& document,
-                                                   std::string_view base,
-                                                   const IdmlLimits& limits = {});
+// What build_idml_package gives for a preview, which writes the pictures
+// alone: the same answer (a package or none) and the same images, with
+// `bytes` left empty. Every part is still written and held to the archive's
+// limits, but not kept.
+PackageResult preview_idml_package(qxp::layout::LayoutDocument document, std::string_view base,
+                                   const IdmlLimits& limits = {});
 
 }  // namespace tarnvale::idml
 

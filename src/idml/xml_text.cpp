@@ -43,8 +43,10 @@ constexpr std::array<bool, 256> kPlain = [] {
 
 bool is_plain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
-}  // namespace
+bool is_not_markup(char c) { return c != '&' && c != '<' && c != '>' && c != '"' && c != '\''; }
 
+// The entity that stands for one of the five XML markup characters, or an
+// empty view for any other character.
 std::string_view xml_entity(char32_t c) {
   switch (c) {
     case '&':
@@ -62,14 +64,29 @@ std::string_view xml_entity(char32_t c) {
   }
 }
 
-std::string esc(std::string_view text) {
+// The markup characters replaced, every other byte kept.
+void append_markup_escaped(std::string& out, std::string_view text) {
+  std::size_t pos = 0;
+  while ((pos = append_plain_stretch(out, text, pos, is_not_markup)) < text.size()) {
+    out += xml_entity(static_cast<unsigned char>(text[pos]));
+    ++pos;
+  }
+}
+
+}  // namespace
+
+std::string esc(std::string_view text, Unfit unfit) {
   std::string out;
   out.reserve(text.size());
-  append_esc(out, text);
+  append_esc(out, text, unfit);
   return out;
 }
 
-void append_esc(std::string& out, std::string_view text) {
+void append_esc(std::string& out, std::string_view text, Unfit unfit) {
+  if (unfit == Unfit::keep) {
+    append_markup_escaped(out, text);
+    return;
+  }
   std::size_t pos = 0;
   while (pos < text.size()) {
     pos = append_plain_stretch(out, text, pos, is_plain);

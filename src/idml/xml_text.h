@@ -24,17 +24,19 @@ std::string n(double value);
 // The same, appended to `out`.
 void append_n(std::string& out, double value);
 
-// The entity that stands for one of the five XML markup characters, or an
-// empty view for any other character.
-std::string_view xml_entity(char32_t c);
+// What escaping does with what XML cannot hold: control characters other
+// than TAB, U+FFFE, U+FFFF and bytes that are not well-formed UTF-8.
+enum class Unfit {
+  drop,  // dropped, and bytes that are not UTF-8 become U+FFFD
+  keep,  // passed through unchanged, as the synthetic fixture's placeholder has them
+};
 
-// Text from the document made safe for XML content and attribute values:
-// & < > " ' become entities, TAB stays, other C0 and C1 control characters
-// are dropped, and so are U+FFFE and U+FFFF, which XML does not allow. Bytes
-// that are not well-formed UTF-8 become U+FFFD; all else is kept as is.
-std::string esc(std::string_view text);
+// Text made safe for XML content and attribute values: & < > " ' become
+// entities; what XML cannot hold is dropped or kept as `unfit` says; all else
+// is kept as is.
+std::string esc(std::string_view text, Unfit unfit = Unfit::drop);
 // The same, appended to `out`.
-void append_esc(std::string& out, std::string_view text);
+void append_esc(std::string& out, std::string_view text, Unfit unfit = Unfit::drop);
 
 }  // namespace tarnvale::idml
 

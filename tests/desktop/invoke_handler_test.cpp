@@ -144,7 +144,9 @@ TEST_F(Invoke, AcceptedCallsAnswerTheirValues) {
       call("reveal_in_folder", {{"path", folder_.working().string()}, {"phase", "x"}});
   ASSERT_TRUE(refused.has_value());
   EXPECT_FALSE(refused->ok);
-  EXPECT_EQ(json::parse(refused->json), std::string(kInternalAreaMessage));
+  EXPECT_EQ(
+      json::parse(refused->json),
+      "That's an internal preview area, not an export folder — there's nothing to open there.");
 }
 
 TEST_F(Invoke, ExportDirLeftOutIsLikeNull) {

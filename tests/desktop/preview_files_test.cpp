@@ -59,7 +59,7 @@ TEST_F(TextSnippet, OnlyFilesInsideTheAppFolderAreRead) {
     SCOPED_TRACE(path.string());
     const auto text = snippet(path, 100);
     ASSERT_FALSE(text.ok());
-    EXPECT_EQ(text.error().sentence, kOnlyPreviewFilesMessage);
+    EXPECT_EQ(text.error().sentence, "Only files the preview itself produced can be read.");
   }
   // A link inside the folder to a file inside it is fine.
   write_file(folder_.data_dir() / "inner.txt", "inner");
@@ -166,15 +166,16 @@ TEST_F(Reveal, Refusals) {
     std::string path;
     std::string sentence;
   };
+  const std::string gone = "That folder no longer exists.";
+  const std::string internal_area =
+      "That's an internal preview area, not an export folder — there's nothing to open there.";
   const Case cases[] = {
-      {"deleted folder", (folder_.outside() / "gone").string(), std::string(kFolderGoneMessage)},
-      {"empty path", "", std::string(kFolderGoneMessage)},
-      {"working folder", folder_.working().string(), std::string(kInternalAreaMessage)},
-      {"its exports", (folder_.working() / "exports").string(), std::string(kInternalAreaMessage)},
-      {"with a trailing slash", folder_.working().string() + "/",
-       std::string(kInternalAreaMessage)},
-      {"through a link", (folder_.outside() / "sneaky").string(),
-       std::string(kInternalAreaMessage)},
+      {"deleted folder", (folder_.outside() / "gone").string(), gone},
+      {"empty path", "", gone},
+      {"working folder", folder_.working().string(), internal_area},
+      {"its exports", (folder_.working() / "exports").string(), internal_area},
+      {"with a trailing slash", folder_.working().string() + "/", internal_area},
+      {"through a link", (folder_.outside() / "sneaky").string(), internal_area},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

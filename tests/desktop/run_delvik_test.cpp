@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include "desktop/json_values.h"
 #include "desktop/run_delvik.h"  // twice: the include guard holds
@@ -17,9 +19,25 @@ using tarnvale::RunOutcome;
 using tvtest::read_file;
 using tvtest::write_file;
 
+// The apology a crash of the engine is answered with.
+constexpr const char* kCrashSentence =
+    "That file defeated the recovery engine. Your original is untouched, and nothing was written.";
+
 // SHA-256 of "abc" (FIPS 180-4, appendix B.1).
 constexpr const char* kAbcDigest =
     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+// An app data folder under `base` whose working folder path is 4,090 bytes
+// long: the system takes paths of up to 4,095 bytes, so the working folder
+// can be made and nothing inside it with a name of more than four letters.
+fs::path data_dir_at_path_limit(const fs::path& base) {
+  constexpr std::size_t kWorkingLength = 4090;
+  const std::size_t length = kWorkingLength - std::string_view("/preview-staging").size();
+  fs::path dir = base;
+  while (dir.native().size() + 1 + 200 < length) dir /= std::string(200, 'd');
+  dir /= std::string(length - dir.native().size() - 1, 'e');
+  return dir;
+}
 
 // Stands in for the engine: records the command lines it gets, writes
 // `report` to the report path (unless empty) and answers `outcome`.
@@ -138,6 +156,29 @@ TEST_F(RunDelvik, FoldersThatCannotBeMadeRejectTheCall) {
   const auto unnamed = run(input_.string(), "", "export", engine_.fn());
   ASSERT_FALSE(unnamed.ok());
   EXPECT_EQ(unnamed.error().sentence.rfind("Could not create the export folder: ", 0), 0u);
+
+  // A working folder just short of the longest path the system takes: it can
+  // be made, its "exports" cannot.
+  const auto at_limit = AppHandle::with_data_dir(data_dir_at_path_limit(folder_.outside()));
+  const auto preview =
+      run_delvik(at_limit, {input_.string(), std::nullopt, "preview"}, engine_.fn());
+  ASSERT_FALSE(preview.ok());
+  EXPECT_EQ(preview.error().sentence,
+            "Could not prepare the preview folder: " +
+                std::make_error_code(std::errc::filename_too_long).message());
+  EXPECT_TRUE(fs::is_directory(at_limit.working_folder().value()));
+  EXPECT_TRUE(engine_.calls.empty());
+}
+
+TEST_F(RunDelvik, NoAppDataFolderRejectsTheCall) {
+  const tvtest::ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  const tvtest::ScopedEnv home("HOME", "relative/home");
+  const auto result = run_delvik(AppHandle::from_environment(),
+                                 {input_.string(), std::nullopt, "preview"}, engine_.fn());
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().sentence,
+            "Could not resolve a working folder: no home folder: neither $XDG_DATA_HOME nor $HOME "
+            "names an absolute folder");
   EXPECT_TRUE(engine_.calls.empty());
 }
 
@@ -172,15 +213,15 @@ TEST_F(RunDelvik, EngineOutcomesComeBackAsAnswers) {
   };
   const Case cases[] = {
       {"exception", [](Cli) -> RunOutcome { throw std::runtime_error("boom"); }, 101,
-       std::string(kEngineCrashMessage), ""},
+       kCrashSentence, ""},
       {"something that is not an exception", [](Cli) -> RunOutcome { throw 7; }, 101,
-       std::string(kEngineCrashMessage), ""},
+       kCrashSentence, ""},
       {"crash after the report",
        [&](Cli cli) -> RunOutcome {
          report_of(cli, "{}");
          throw std::bad_alloc();
        },
-       101, std::string(kEngineCrashMessage), "{}"},
+       101, kCrashSentence, "{}"},
       {"driver fails before its report",
        [](Cli) {
          return RunOutcome{"error: no room", 1};
@@ -238,7 +279,8 @@ TEST_F(RunDelvik, IntegrityFollowsTheFileThroughTheRun) {
     return RunOutcome{"", 0};
   });
   ASSERT_TRUE(removed.ok());
-  EXPECT_EQ(removed->integrity->skipped, std::string(kIntegritySkippedNote));
+  EXPECT_EQ(removed->integrity->skipped,
+            std::string("Input is a folder — per-file checks are done by the tool itself."));
   EXPECT_EQ(removed->integrity->before, "");
 }
 

@@ -123,7 +123,9 @@ TEST(OutcomeReports, V5StructurePhraseAndStamp) {
                   "layout, and this build does not unscramble that yet — so rather than guess, I "
                   "haven't reported any text or layout for it. " +
                   kClosing);
-    EXPECT_EQ(r.limitations, doc.notes);
+    EXPECT_EQ(r.limitations,
+              (std::vector<std::string>{"The source file was not modified — it was only ever read.",
+                                        "First note.", "Second note."}));
   }
 }
 

@@ -118,8 +118,15 @@ TEST(ParseSynthetic, ValuesAndDefaults) {
   }
 }
 
-TEST(EscapeXml, FiveEntitiesAmpersandFirst) {
-  EXPECT_EQ(escape_xml("a&b<c>d\"e'f&amp;\x01"), "a&amp;b&lt;c&gt;d&quot;e&apos;f&amp;amp;\x01");
+TEST(RecoverSynthetic, ThePlaceholderEscapesMarkupAndKeepsControlCharacters) {
+  TempFolder tmp;
+  const std::string fixture = kMagic + "version=4.1\npages=1\ntitle=a&b<c>d\"e'f&amp;\x01\x7f\n";
+  const FileReport report = recover_synthetic(tmp / "t.qxd", tmp / "out", as_bytes(fixture), false);
+  ASSERT_EQ(report.outputs.size(), 3u);
+  EXPECT_NE(read_file(report.outputs[2])
+                .find("<title>a&amp;b&lt;c&gt;d&quot;e&apos;f&amp;amp;\x01\x7f"
+                      "</title>"),
+            std::string::npos);
 }
 
 TEST(RecoverSynthetic, WritesThePlaceholdersAndReports) {

@@ -92,5 +92,30 @@ TEST(XmlEscape, EntitiesKeptAndDroppedCharacters) {
   }
 }
 
+TEST(XmlEscape, KeepingWhatXmlCannotHoldReplacesOnlyMarkup) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {"five entities, ampersand first", "a&b<c>d\"e'f&amp;",
+       "a&amp;b&lt;c&gt;d&quot;e&apos;f&amp;amp;"},
+      {"C0, DEL and C1 kept", std::string("a\x01\t\x7f\xc2\x80") + '\0' + "<",
+       std::string("a\x01\t\x7f\xc2\x80") + '\0' + "&lt;"},
+      {"noncharacters kept", "\xef\xbf\xbe\xef\xbf\xbf", "\xef\xbf\xbe\xef\xbf\xbf"},
+      {"bytes that are not UTF-8 kept", "a\xff>\xc3", "a\xff&gt;\xc3"},
+      {"UTF-8 kept", "Caf\xc3\xa9 \xe2\x80\x94", "Caf\xc3\xa9 \xe2\x80\x94"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(esc(c.text, Unfit::keep), c.escaped);
+    std::string out = "x";
+    append_esc(out, c.text, Unfit::keep);
+    EXPECT_EQ(out, "x" + c.escaped);
+  }
+}
+
 }  // namespace
 }  // namespace tarnvale::idml

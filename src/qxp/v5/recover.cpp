@@ -6,8 +6,6 @@
 namespace tarnvale::qxp::v5 {
 namespace {
 
-constexpr const char* kNoteReadOnly =
-    "The source file was not modified \u2014 it was only ever read.";
 constexpr const char* kNoteIdentified =
     "This is a QuarkXPress 5 document. QuarkXPress 5 keeps the same block-storage container as "
     "v3.1-v4.1, so this build can confirm the file, its version, and its internal structure, but "
@@ -39,7 +37,7 @@ std::optional<V5Document> recover(std::span<const std::uint8_t> file, const QxpH
                         !chain::chain(file, kSecondChain, header.big_endian).empty();
   doc.app_version = find_version_stamp(file);
 
-  doc.notes = {kNoteReadOnly, kNoteIdentified, kNoteNothingReported};
+  doc.notes = {kNoteIdentified, kNoteNothingReported};
   if (!doc.chains_readable) doc.notes.emplace_back(kNoteChainsUnreadable);
   if (!doc.app_version) doc.notes.emplace_back(kNoteNoStamp);
   return doc;

@@ -20,7 +20,6 @@ using tvtest::kV5FreeOffset;
 using tvtest::V5FileModel;
 
 // The notes, byte for byte; E2 80 94 is the em dash.
-const std::string kNote1 = "The source file was not modified \xE2\x80\x94 it was only ever read.";
 const std::string kNote2 =
     "This is a QuarkXPress 5 document. QuarkXPress 5 keeps the same block-storage container as "
     "v3.1-v4.1, so this build can confirm the file, its version, and its internal structure, but "
@@ -84,42 +83,38 @@ TEST(RecoverV5, NotesFollowWhatTheFileShows) {
        with_texts({{kV5FreeOffset, stamp}}),
        true,
        "QuarkXPress 5.0",
-       {kNote1, kNote2, kNote3}},
-      {"whole, without a stamp",
-       with_texts({}),
-       true,
-       std::nullopt,
-       {kNote1, kNote2, kNote3, kNote5}},
+       {kNote2, kNote3}},
+      {"whole, without a stamp", with_texts({}), true, std::nullopt, {kNote2, kNote3, kNote5}},
       {"600 bytes, without a stamp",
        with_texts({}, 600),
        false,
        std::nullopt,
-       {kNote1, kNote2, kNote3, kNote4, kNote5}},
+       {kNote2, kNote3, kNote4, kNote5}},
       {"600 bytes, with a stamp",
        with_texts({{520, stamp}}, 600),
        false,
        "QuarkXPress 5.0",
-       {kNote1, kNote2, kNote3, kNote4}},
+       {kNote2, kNote3, kNote4}},
       {"767 bytes: block 3 is not whole",
        with_texts({}, 767),
        false,
        std::nullopt,
-       {kNote1, kNote2, kNote3, kNote4, kNote5}},
+       {kNote2, kNote3, kNote4, kNote5}},
       {"768 bytes: block 3 is whole",
        with_texts({}, 768),
        true,
        std::nullopt,
-       {kNote1, kNote2, kNote3, kNote5}},
+       {kNote2, kNote3, kNote5}},
       {"Windows byte order, with a stamp",
        with_texts({{kV5FreeOffset, stamp}}, 0, false),
        true,
        "QuarkXPress 5.0",
-       {kNote1, kNote2, kNote3}},
+       {kNote2, kNote3}},
       {"Windows byte order, 700 bytes",
        with_texts({}, 700, false),
        false,
        std::nullopt,
-       {kNote1, kNote2, kNote3, kNote4, kNote5}},
+       {kNote2, kNote3, kNote4, kNote5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,7 +189,7 @@ TEST(RecoverV5, RealQuarkXPress5Document) {
   // 97 whole blocks; the file never spells out "QuarkXPress".
   EXPECT_TRUE(doc->chains_readable);
   EXPECT_FALSE(doc->app_version.has_value());
-  EXPECT_EQ(doc->notes, (Notes{kNote1, kNote2, kNote3, kNote5}));
+  EXPECT_EQ(doc->notes, (Notes{kNote2, kNote3, kNote5}));
 }
 
 TEST(RecoverV5, EveryTruncationStaysInsideTheData) {
@@ -218,7 +213,7 @@ TEST(RecoverV5, EveryTruncationStaysInsideTheData) {
       expected = part;
     }
     EXPECT_EQ(doc->app_version, expected);
-    EXPECT_EQ(doc->notes.size(), 3u + (len < 768 ? 1u : 0u) + (expected ? 0u : 1u));
+    EXPECT_EQ(doc->notes.size(), 2u + (len < 768 ? 1u : 0u) + (expected ? 0u : 1u));
   }
 }
 
