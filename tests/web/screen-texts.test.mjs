@@ -4,41 +4,21 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { initialState } from '../../web/assets/page.js';
 import { pageHtml } from '../../web/assets/screens.js';
-import { loadManifest, parse } from './support.mjs';
+import { loadManifest, pageState, parse, successView } from './support.mjs';
 
 const manifest = await loadManifest();
-
-function state(fields) {
-  return { ...initialState(), ...fields };
-}
-
-function view(fields = {}) {
-  return {
-    ok: true,
-    headline: 'Read “a.qxd”: 1 page, 0 text stories, 0 images.',
-    tallies: [{ label: 'page', value: 1, tone: 'ok' }],
-    sections: [{ title: "What's inside", kind: 'stats', items: ['1 page recovered with their layout geometry'] }],
-    integrity: ['line one'],
-    limitations: ['a limitation'],
-    exportPreview: ['a.txt'],
-    artefactPaths: ['/x/a.txt'],
-    snippetPath: null,
-    ...fields,
-  };
-}
 
 const texts = (root, selector) => [...root.querySelectorAll(selector)].map((e) => e.textContent);
 
 test('every screen shows its fixed texts word for word', () => {
   const screens = {
-    idle: parse(pageHtml(state({ phase: 'idle' }), manifest)),
-    chosen: parse(pageHtml(state({ phase: 'chosen', inputPath: '/docs/a.qxd' }), manifest)),
-    scanning: parse(pageHtml(state({ phase: 'scanning', inputPath: '/docs/a.qxd' }), manifest)),
-    exporting: parse(pageHtml(state({ phase: 'exporting', inputPath: '/docs/a.qxd' }), manifest)),
-    preview: parse(pageHtml(state({ phase: 'preview', preview: view() }), manifest)),
-    done: parse(pageHtml(state({ phase: 'done', exportDir: '/out/here' }), manifest)),
+    idle: parse(pageHtml(pageState({ phase: 'idle' }), manifest)),
+    chosen: parse(pageHtml(pageState({ phase: 'chosen', inputPath: '/docs/a.qxd' }), manifest)),
+    scanning: parse(pageHtml(pageState({ phase: 'scanning', inputPath: '/docs/a.qxd' }), manifest)),
+    exporting: parse(pageHtml(pageState({ phase: 'exporting', inputPath: '/docs/a.qxd' }), manifest)),
+    preview: parse(pageHtml(pageState({ phase: 'preview', preview: successView({ limitations: ['a limitation'] }) }), manifest)),
+    done: parse(pageHtml(pageState({ phase: 'done', exportDir: '/out/here' }), manifest)),
   };
   // [screen, selector, the texts of every match in document order]
   const cases = [
@@ -105,13 +85,14 @@ test('the headline and list items of the preview show markup as text', () => {
     ['a > b < c', 'a &gt; b &lt; c'],
   ];
   for (const [text, escaped] of hostile) {
-    const preview = view({
+    const preview = successView({
+      limitations: ['a limitation'],
       headline: text,
       sections: [{ title: text, kind: 'stats', items: [text, `second ${text}`] }],
       integrity: [text, `checked ${text}`],
       limitations: [text],
     });
-    const html = pageHtml(state({ phase: 'preview', preview }), manifest);
+    const html = pageHtml(pageState({ phase: 'preview', preview }), manifest);
     const root = parse(html);
     assert.equal(root.querySelectorAll('script, b, img').length, 0, text);
     assert.equal(root.querySelector('.headline').textContent, text);

@@ -4,6 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { JSDOM } from 'jsdom';
+import { initialState } from '../../web/assets/page.js';
 
 export const WEB_ASSETS = new URL('../../web/assets/', import.meta.url);
 
@@ -120,4 +121,26 @@ export const VERIFIED = {
 
 export function delvikResult(fields = {}) {
   return { exitCode: 0, reportJson: '', stderr: '', stdout: '', exportDir: '', integrity: VERIFIED, ...fields };
+}
+
+// The page's state with some fields set.
+export function pageState(fields) {
+  return { ...initialState(), ...fields };
+}
+
+// The view of a successful preview of one small document, with some fields
+// set.
+export function successView(fields = {}) {
+  return {
+    ok: true,
+    headline: 'Read “a.qxd”: 1 page, 0 text stories, 0 images.',
+    tallies: [{ label: 'page', value: 1, tone: 'ok' }],
+    sections: [{ title: "What's inside", kind: 'stats', items: ['1 page recovered with their layout geometry'] }],
+    integrity: ['line one'],
+    limitations: [],
+    exportPreview: ['a.txt'],
+    artefactPaths: ['/x/a.txt'],
+    snippetPath: null,
+    ...fields,
+  };
 }
