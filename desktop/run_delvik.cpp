@@ -26,11 +26,6 @@ std::string replace_all(std::string text, std::string_view placeholder, std::str
   return text;
 }
 
-bool is_regular_file_followed(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::status(path, ec));
-}
-
 // Creates a folder with its missing parents (mode 0777 before the umask);
 // an existing folder is fine.
 std::error_code make_folder(const fs::path& path) {
@@ -134,7 +129,7 @@ Outcome<DelvikResult> run_delvik(const AppHandle& app, const RunDelvikArgs& args
   }
 
   std::optional<std::string> before;
-  if (is_regular_file_followed(input)) before = sha256_file(input);
+  if (tarnvale::is_regular_file_followed(input)) before = sha256_file(input);
 
   DelvikResult result;
   auto cli = tarnvale::parse_args_from(command_line);
@@ -147,7 +142,7 @@ Outcome<DelvikResult> run_delvik(const AppHandle& app, const RunDelvikArgs& args
     result.stderr_text = std::move(outcome.message);
   }
 
-  if (before && is_regular_file_followed(input)) {
+  if (before && tarnvale::is_regular_file_followed(input)) {
     IntegrityCheck check;
     check.before = std::move(*before);
     check.after = sha256_file(input).value_or("");

@@ -2,12 +2,12 @@
 #define TARNVALE_LAYOUT_PATH_H_
 
 // Turns a decoded document into its outputs (text, RTF, pictures, IDML) and
-// its report.
+// its report: the summary of the model, the files written and the sentences
+// that tell the user, each in a file of its own.
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <vector>
 
 #include "file_bytes.h"
 #include "qxp/layout/model.h"
@@ -26,11 +26,6 @@ FileReport recover_layout(const std::filesystem::path& input,
                           const std::filesystem::path& export_dir,
                           std::span<const std::uint8_t> bytes, bool preview,
                           qxp::layout::LayoutDocument document, FileBytes* file_buffer = nullptr);
-
-// The pages of one page record as the report shows them: one per page box,
-// in box order, each with its size and the items with a bounding box that lie
-// on it, relative to it. A record without a box gives one page of size 0.
-std::vector<PageSummary> summarize_pages(const qxp::layout::PageGeom& page);
 
 }  // namespace tarnvale
 

@@ -68,6 +68,20 @@ FileReport probe_version_text(const std::filesystem::path& input,
   return not_quarkxpress_report(input);
 }
 
+// A file the reader turned away: a version it identifies but does not
+// decode has its report; anything else (not QuarkXPress, a header cut short,
+// more than 2000 pages) goes to the text probe.
+FileReport refusal_report(const std::filesystem::path& input, std::span<const std::uint8_t> bytes,
+                          const qxp::HeaderError& error) {
+  if (error.kind == qxp::QxpVersion::kV6OrNewer) {
+    return modern_report(input, qxp::QxpVersion::label(error.kind, error.raw_version));
+  }
+  if (error.unsupported()) {
+    return unsupported_report(input, qxp::QxpVersion::label(error.kind, error.raw_version));
+  }
+  return probe_version_text(input, bytes);
+}
+
 std::vector<std::string> mac_fallback_limitations() {
   return {
       std::string(kSourceOnlyRead),
@@ -152,38 +166,19 @@ FileReport analyze_bytes(const std::filesystem::path& input,
   }
   if (is_synthetic_fixture(bytes)) return recover_synthetic(input, export_dir, bytes, preview);
 
-  auto layout = qxp::layout::parse_layout(bytes);
-  if (layout) {
-    return recover_layout(input, export_dir, bytes, preview, std::move(layout).value(),
-                          file_buffer);
+  // The header is read once here; every reader below is handed it.
+  const qxp::HeaderResult header = qxp::parse_header(bytes);
+  if (!header) return refusal_report(input, bytes, header.error());
+  if (header->version.code == qxp::QxpVersion::kV5) {
+    if (auto v5 = qxp::v5::recover(bytes, *header)) return report_v5(input, *v5);
+    return probe_version_text(input, bytes);
   }
-
-  const qxp::HeaderError error = layout.error();
-  switch (error.kind) {
-    case qxp::QxpVersion::kV6OrNewer:
-      return modern_report(input, qxp::QxpVersion::label(error.kind, error.raw_version));
-    case qxp::HeaderError::kLayoutUnavailable: {
-      auto document = qxp::parse_document(bytes);
-      if (document) return recover_fallback(input, export_dir, preview, document.value());
-      break;
-    }
-    case qxp::HeaderError::kQuarkXPress5: {
-      auto header = qxp::parse_header(bytes);
-      if (header) {
-        if (auto v5 = qxp::v5::recover(bytes, header.value())) return report_v5(input, *v5);
-      }
-      break;
-    }
-    case qxp::HeaderError::kNotQuarkXPress:
-    case qxp::HeaderError::kTooShort:
-      break;
-    default:
-      if (error.unsupported()) {
-        return unsupported_report(input, qxp::QxpVersion::label(error.kind, error.raw_version));
-      }
-      break;
+  if (!header->layout_ok) {
+    return recover_fallback(input, export_dir, preview, qxp::parse_document(bytes, *header));
   }
-  return probe_version_text(input, bytes);
+  auto layout = qxp::layout::parse_layout(bytes, *header);
+  if (!layout) return refusal_report(input, bytes, layout.error());
+  return recover_layout(input, export_dir, bytes, preview, std::move(layout).value(), file_buffer);
 }
 
 FileReport process_file(const std::filesystem::path& input, const std::filesystem::path& export_dir,

@@ -19,9 +19,10 @@ namespace tarnvale {
 FileReport process_file(const std::filesystem::path& input, const std::filesystem::path& export_dir,
                         bool preview);
 
-// The decision for bytes already read: the fixture, the structured reader
-// with its layout path, the identified-only versions, the early-3.x fallback
-// scan, version 5, and a probe of the text for a version token. When
+// The decision for bytes already read: the fixture, then by the header,
+// read once, the identified-only versions, version 5, the early-3.x fallback
+// scan or the structured reader with its layout path, and for anything else
+// a probe of the text for a version token. When
 // `file_buffer` is given it holds `bytes`, and the layout path empties it
 // as soon as it no longer reads the file (see recover_layout).
 FileReport analyze_bytes(const std::filesystem::path& input,

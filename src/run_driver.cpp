@@ -29,11 +29,6 @@ bool has_supported_extension(const fs::path& name) {
   return lower == "qxd" || lower == "qxt" || lower == "qxp" || lower == "qpt";
 }
 
-bool is_regular_file_followed(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::status(path, ec));
-}
-
 // The input that the report path names, links followed: the same device and
 // inode, so a hard link or a symbolic link to an input is caught as well.
 std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::path>& inputs) {
@@ -50,6 +45,11 @@ std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::p
 }
 
 }  // namespace
+
+bool is_regular_file_followed(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::status(path, ec));
+}
 
 Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input) {
   std::error_code ec;

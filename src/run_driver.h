@@ -39,6 +39,10 @@ inline constexpr std::string_view kNothingExportedMessage =
 using FileProcessor = std::function<FileReport(
     const std::filesystem::path& input, const std::filesystem::path& export_dir, bool preview)>;
 
+// Whether `path` names a regular file, symbolic links followed. A path that
+// cannot be examined is not one.
+bool is_regular_file_followed(const std::filesystem::path& path);
+
 // The inputs of a run: the supported files directly inside a folder, sorted
 // by path, or the input path itself. Gives the listing error of a folder.
 Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(

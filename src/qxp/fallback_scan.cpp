@@ -151,8 +151,12 @@ std::size_t visible_chars(std::span<const std::uint8_t> run, bool mac) {
 DocumentResult parse_document(std::span<const std::uint8_t> bytes) {
   const HeaderResult header = parse_header(bytes);
   if (!header) return header.error();
+  return parse_document(bytes, *header);
+}
+
+Document parse_document(std::span<const std::uint8_t> bytes, const QxpHeader& header) {
   Document doc;
-  doc.header = *header;
+  doc.header = header;
   doc.stories = extract_stories(bytes, doc.header);
   doc.fonts = extract_fonts(bytes);
   doc.colours = extract_colours(bytes);

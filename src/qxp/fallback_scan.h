@@ -36,6 +36,9 @@ using DocumentResult = Result<Document, HeaderError>;
 // unchanged; past the header nothing fails.
 DocumentResult parse_document(std::span<const std::uint8_t> bytes);
 
+// The three scans for a file whose header the caller has parsed already.
+Document parse_document(std::span<const std::uint8_t> bytes, const QxpHeader& header);
+
 // Runs of text bytes that start a 256-byte block, sit between 32 zero bytes
 // on each side and hold at least 20 characters that are not white space.
 std::vector<Story> extract_stories(std::span<const std::uint8_t> bytes, const QxpHeader& header);

@@ -17,11 +17,17 @@ using tvtest::ByteVec;
 
 ByteVec text_bytes(std::string_view s) { return ByteVec(s.begin(), s.end()); }
 
-ByteVec header_only(bool big_endian, std::uint16_t word) {
+ByteVec header_only(bool big_endian, std::uint16_t word, std::uint16_t body_pages = 0) {
   tvtest::HeaderModel h;
   h.big_endian = big_endian;
   h.version_word = word;
+  h.body_pages = body_pages;
   return tvtest::header_blocks(h);
+}
+
+ByteVec cut(ByteVec bytes, std::size_t size) {
+  bytes.resize(size);
+  return bytes;
 }
 
 TEST(AnalyzeBytes, DispatchesEachKindOfInput) {
@@ -54,6 +60,10 @@ TEST(AnalyzeBytes, DispatchesEachKindOfInput) {
       {"version word outside the table", header_only(true, 0x40), FileStatus::unsupported_version,
        "unknown"},
       {"a version 5 file", tvtest::v5_file({}), FileStatus::identified_v5_stream_obfuscated, "5.0"},
+      {"a 4.x header cut short", cut(header_only(true, 0x41), 511), FileStatus::not_quarkxpress,
+       std::nullopt},
+      {"a 3.3 header announcing 2001 pages", header_only(true, 0x3F, 2001),
+       FileStatus::not_quarkxpress, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

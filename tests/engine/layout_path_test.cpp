@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "engine/temp_folder.h"
+#include "layout_summary.h"
 #include "qxp/layout/colours.h"
 #include "support/scan_files.h"
 

@@ -18,6 +18,11 @@ namespace tarnvale::qxp::layout {
 // pages. Damage past the header never fails: it becomes notes.
 Result<LayoutDocument, HeaderError> parse_layout(std::span<const std::uint8_t> bytes);
 
+// The same for a caller that has parsed the header of `bytes` already and
+// chosen its road by it: the answers after the header's own are unchanged.
+Result<LayoutDocument, HeaderError> parse_layout(std::span<const std::uint8_t> bytes,
+                                                 const QxpHeader& header);
+
 }  // namespace tarnvale::qxp::layout
 
 #endif  // TARNVALE_QXP_LAYOUT_PARSE_LAYOUT_H_

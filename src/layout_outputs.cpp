@@ -1,0 +1,69 @@
+#include "layout_outputs.h"
+
+#include <string>
+#include <utility>
+
+#include "idml/package.h"
+#include "output_writes.h"
+#include "rtf/rtf_writer.h"
+
+namespace tarnvale {
+
+bool LayoutOutputs::wrote_idml() const {
+  for (const auto& path : written) {
+    if (path.extension() == ".idml") return true;
+  }
+  return false;
+}
+
+LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const std::string& base,
+                                   const LayoutSummary& summary, std::size_t file_size,
+                                   bool preview, qxp::layout::LayoutDocument document) {
+  LayoutOutputs out;
+  std::filesystem::create_directories(folder, out.error);
+  if (out.error) return out;
+
+  auto write = [&](const std::string& name, auto&& data) -> bool {
+    auto written = write_without_clobbering(folder / name, data);
+    if (!written) {
+      out.error = written.error();
+      return false;
+    }
+    out.written.push_back(written.value());
+    return true;
+  };
+
+  if (!preview) {
+    if (!summary.joined.empty() && !write(base + ".txt", std::string_view(summary.joined))) {
+      return out;
+    }
+    if (auto rtf = rtf::build_rtf(document)) {
+      if (!write(base + ".rtf", std::string_view(*rtf))) return out;
+    }
+  }
+  if (summary.pages > 0) {
+    // The document moves into the package, so its pictures are not copied:
+    // nothing below needs it. A preview writes no package, so its archive
+    // is not kept.
+    idml::IdmlLimits limits;
+    limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
+    auto package = preview ? idml::preview_idml_package(std::move(document), base, limits)
+                           : idml::build_idml_package(std::move(document), base, limits);
+    if (!package) {
+      out.over_zip_limits = package.error() == idml::PackageDeclined::kOverZipLimits;
+    } else {
+      out.stories_left_out = std::move(package->stories_left_out);
+      out.story_limit = limits.story_bytes;
+      for (const auto& image : package->images) {
+        if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return out;
+        ++out.pictures_written;
+      }
+      if (!preview && !write(base + ".idml", std::span<const std::uint8_t>(package->bytes))) {
+        return out;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnvale
