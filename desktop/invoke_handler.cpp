@@ -5,11 +5,11 @@
 #include <memory>
 #include <utility>
 
-#include "desktop/allocator_settings.h"
 #include "desktop/command_args.h"
+#include "desktop/commands/preview_files.h"
+#include "desktop/commands/thumbnails.h"
 #include "desktop/json_values.h"
-#include "desktop/preview_files.h"
-#include "desktop/thumbnails.h"
+#include "desktop/platform/allocator_settings.h"
 
 namespace tarnvale_gui {
 namespace {

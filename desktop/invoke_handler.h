@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/app_handle.h"
-#include "desktop/run_delvik.h"
-#include "desktop/task_runtime.h"
+#include "desktop/commands/run_delvik.h"
+#include "desktop/platform/app_handle.h"
+#include "desktop/platform/task_runtime.h"
 
 namespace tarnvale_gui {
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <vector>
 
-#include "desktop/app_handle.h"
 #include "desktop/config/app_icon.h"
 #include "desktop/config/security_policy.h"
+#include "desktop/platform/app_handle.h"
 
 namespace tarnvale_gui {
 namespace {

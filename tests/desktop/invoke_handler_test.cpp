@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
+#include "desktop/commands/preview_files.h"
 #include "desktop/invoke_handler.h"  // twice: the include guard holds
-#include "desktop/preview_files.h"
 #include "desktop/shell_support.h"
 
 namespace tarnvale_gui {

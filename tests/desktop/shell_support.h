@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/app_handle.h"
+#include "desktop/platform/app_handle.h"
 #include "engine/temp_folder.h"
 
 namespace tvtest {
