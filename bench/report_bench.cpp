@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run_report.h"
+#include "engine/run_report.h"
 
 namespace {
 

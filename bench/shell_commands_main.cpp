@@ -51,7 +51,6 @@
 #include <system_error>
 #include <vector>
 
-#include "cli.h"
 #include "desktop/commands/run_delvik.h"
 #include "desktop/commands/thumbnails.h"
 #include "desktop/manifest.h"
@@ -61,7 +60,8 @@
 #include "desktop/platform/file_access.h"
 #include "desktop/platform/picture_preview.h"
 #include "desktop/platform/task_runtime.h"
-#include "run_driver.h"
+#include "engine/cli.h"
+#include "engine/run_driver.h"
 #include "support/bench_doc.h"
 #include "support/bmp_picture.h"
 #include "support/tools.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "desktop/command_result.h"
-#include "result.h"
 
 namespace tarnvale_gui {
 

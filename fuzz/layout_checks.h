@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <set>
 
+#include "base/utf8_text.h"
 #include "fuzz/fuzz_check.h"
 #include "qxp/layout/model.h"
-#include "utf8_text.h"
 
 namespace tarnvale::fuzz {
 

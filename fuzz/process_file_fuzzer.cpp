@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8_text.h"
+#include "engine/process_file.h"
+#include "engine/run_report.h"
 #include "fuzz/fuzz_check.h"
-#include "process_file.h"
-#include "run_report.h"
-#include "utf8_text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/synthetic_fixture.h"
 #include "fuzz/fuzz_check.h"
 #include "idml/xml_text.h"
-#include "synthetic_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <malloc.h>
 #endif
 
-#include "cli.h"
-#include "run_driver.h"
+#include "engine/cli.h"
+#include "engine/run_driver.h"
 
 namespace tarnvale_gui {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "desktop/config/permissions.h"
 #include "desktop/invoke_handler.h"
-#include "result.h"
 
 namespace tarnvale_gui {
 

@@ -3,9 +3,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/utf8_text.h"
 #include "desktop/platform/detached_process.h"
 #include "desktop/platform/file_access.h"
-#include "utf8_text.h"
 
 namespace tarnvale_gui {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8_text.h"
 #include "desktop/manifest.h"
 #include "desktop/platform/digest.h"
 #include "desktop/platform/file_access.h"
-#include "utf8_text.h"
 
 namespace tarnvale_gui {
 namespace {

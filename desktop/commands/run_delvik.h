@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "cli.h"
 #include "desktop/command_result.h"
 #include "desktop/json_values.h"
 #include "desktop/platform/app_handle.h"
-#include "run_driver.h"
+#include "engine/cli.h"
+#include "engine/run_driver.h"
 
 namespace tarnvale_gui {
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <system_error>
 
+#include "base/utf8_text.h"
 #include "desktop/platform/digest.h"
 #include "desktop/platform/file_access.h"
 #include "desktop/platform/picture_preview.h"
-#include "utf8_text.h"
 
 namespace tarnvale_gui {
 

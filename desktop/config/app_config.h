@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "desktop/config/asset_table.h"
 #include "desktop/config/permissions.h"
-#include "result.h"
 
 namespace tarnvale_gui {
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string_view>
 
-#include "byte_writes.h"
+#include "base/byte_writes.h"
 
 namespace tarnvale_gui {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "desktop/packaging/icon_image.h"
-#include "result.h"
 
 namespace tarnvale_gui {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "byte_writes.h"
+#include "base/byte_writes.h"
 
 namespace tarnvale_gui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "byte_writes.h"
+#include "base/byte_writes.h"
 
 namespace tarnvale_gui {
 namespace {

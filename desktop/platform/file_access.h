@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace tarnvale_gui {
 

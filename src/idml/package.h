@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "qxp/layout/model.h"
-#include "result.h"
 
 namespace tarnvale::idml {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "qxp/header.h"
-#include "result.h"
 
 namespace tarnvale::qxp {
 

@@ -1,6 +1,6 @@
 #include "qxp/text.h"
 
-#include "utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tarnvale::qxp {
 namespace {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tarnvale::rtf {
 namespace {

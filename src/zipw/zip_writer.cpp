@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "byte_writes.h"
+#include "base/byte_writes.h"
 #include "zipw/crc32.h"
 
 namespace tarnvale::zipw {

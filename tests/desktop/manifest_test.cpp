@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli.h"
 #include "desktop/manifest.h"  // twice: the include guard holds
+#include "engine/cli.h"
 #include "engine/temp_folder.h"
 
 namespace tarnvale_gui {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/process_file.h"
 #include "engine/temp_folder.h"
-#include "process_file.h"
 #include "support/qxp_file.h"
 #include "support/scan_files.h"
 #include "support/v5_files.h"

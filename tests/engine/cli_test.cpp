@@ -1,8 +1,8 @@
-#include "cli.h"
+#include "engine/cli.h"
 
 #include <gtest/gtest.h>
 
-#include "cli.h"  // twice: the include guard holds
+#include "engine/cli.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

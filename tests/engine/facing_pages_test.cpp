@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/process_file.h"
 #include "engine/temp_folder.h"
-#include "process_file.h"
 #include "qxp/layout/parse_layout.h"
 #include "support/facing_docs.h"
 #include "support/zip_reader.h"

@@ -1,6 +1,6 @@
 // Reading an input whole.
 
-#include "file_bytes.h"
+#include "engine/file_bytes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // From a decoded document to outputs and report.
 
-#include "layout_path.h"
+#include "engine/layout_path.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,8 +8,8 @@
 #include <csignal>
 #include <iostream>
 
+#include "engine/layout_summary.h"
 #include "engine/temp_folder.h"
-#include "layout_summary.h"
 #include "qxp/layout/colours.h"
 #include "support/scan_files.h"
 

@@ -1,8 +1,8 @@
-#include "outcome_reports.h"
+#include "engine/outcome_reports.h"
 
 #include <gtest/gtest.h>
 
-#include "outcome_reports.h"  // twice: the include guard holds
+#include "engine/outcome_reports.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "output_writes.h"
+#include "engine/output_writes.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/output_writes.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
-#include "output_writes.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

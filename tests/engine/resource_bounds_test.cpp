@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/process_file.h"
 #include "engine/temp_folder.h"
-#include "process_file.h"
 #include "support/heavy_table_docs.h"
 #include "support/shared_chain_docs.h"
 #include "support/zip_reader.h"

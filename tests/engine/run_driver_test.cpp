@@ -1,9 +1,9 @@
-#include "run_driver.h"
+#include "engine/run_driver.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/run_driver.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
-#include "run_driver.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "run_report.h"
+#include "engine/run_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "run_report.h"  // twice: the include guard holds
+#include "engine/run_report.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

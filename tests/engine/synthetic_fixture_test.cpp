@@ -1,4 +1,4 @@
-#include "synthetic_fixture.h"
+#include "engine/synthetic_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/synthetic_fixture.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
-#include "synthetic_fixture.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "base/result.h"
 #include "qxp/header.h"
 #include "qxp/layout/model.h"
-#include "result.h"
 
 namespace tarnvale::qxp::layout {
 

@@ -1,20 +1,20 @@
-#include "process_file.h"
+#include "engine/process_file.h"
 
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "file_bytes.h"
-#include "layout_path.h"
-#include "outcome_reports.h"
-#include "output_writes.h"
+#include "base/utf8_text.h"
+#include "engine/file_bytes.h"
+#include "engine/layout_path.h"
+#include "engine/outcome_reports.h"
+#include "engine/output_writes.h"
+#include "engine/synthetic_fixture.h"
 #include "qxp/fallback_scan.h"
 #include "qxp/header.h"
 #include "qxp/layout/parse_layout.h"
 #include "qxp/v5/recover.h"
-#include "synthetic_fixture.h"
-#include "utf8_text.h"
 
 namespace tarnvale {
 namespace {

@@ -1,4 +1,4 @@
-#include "outcome_reports.h"
+#include "engine/outcome_reports.h"
 
 namespace tarnvale {
 namespace {

@@ -1,15 +1,15 @@
-#include "layout_path.h"
+#include "engine/layout_path.h"
 
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "layout_outputs.h"
-#include "layout_sentences.h"
-#include "layout_summary.h"
-#include "outcome_reports.h"
-#include "output_writes.h"
+#include "engine/layout_outputs.h"
+#include "engine/layout_sentences.h"
+#include "engine/layout_summary.h"
+#include "engine/outcome_reports.h"
+#include "engine/output_writes.h"
 
 namespace tarnvale {
 namespace {

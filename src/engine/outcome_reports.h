@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/run_report.h"
 #include "qxp/header.h"
-#include "run_report.h"
 
 namespace tarnvale {
 

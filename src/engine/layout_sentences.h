@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "layout_outputs.h"
-#include "layout_summary.h"
+#include "engine/layout_outputs.h"
+#include "engine/layout_summary.h"
 
 namespace tarnvale {
 

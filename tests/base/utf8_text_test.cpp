@@ -1,8 +1,8 @@
-#include "utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <gtest/gtest.h>
 
-#include "utf8_text.h"  // twice: the include guard holds
+#include "base/utf8_text.h"  // twice: the include guard holds
 
 namespace tarnvale {
 namespace {

@@ -11,7 +11,7 @@
 #include <span>
 #include <system_error>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace tarnvale {
 

@@ -1,11 +1,11 @@
-#include "run_report.h"
+#include "engine/run_report.h"
 
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 
-#include "utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tarnvale {
 namespace {

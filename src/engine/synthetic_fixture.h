@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "result.h"
-#include "run_report.h"
+#include "base/result.h"
+#include "engine/run_report.h"
 
 namespace tarnvale {
 

@@ -1,10 +1,10 @@
-#include "layout_outputs.h"
+#include "engine/layout_outputs.h"
 
 #include <string>
 #include <utility>
 
+#include "engine/output_writes.h"
 #include "idml/package.h"
-#include "output_writes.h"
 #include "rtf/rtf_writer.h"
 
 namespace tarnvale {

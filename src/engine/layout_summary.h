@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_report.h"
 #include "qxp/layout/model.h"
-#include "run_report.h"
 
 namespace tarnvale {
 

@@ -1,14 +1,14 @@
-#include "synthetic_fixture.h"
+#include "engine/synthetic_fixture.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <system_error>
 
+#include "base/utf8_text.h"
+#include "engine/outcome_reports.h"
+#include "engine/output_writes.h"
 #include "idml/xml_text.h"
-#include "outcome_reports.h"
-#include "output_writes.h"
-#include "utf8_text.h"
 
 namespace tarnvale {
 namespace fs = std::filesystem;

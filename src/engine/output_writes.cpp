@@ -1,4 +1,4 @@
-#include "output_writes.h"
+#include "engine/output_writes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace tarnvale {
 namespace fs = std::filesystem;

@@ -1,12 +1,12 @@
-#include "run_driver.h"
+#include "engine/run_driver.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <optional>
 
-#include "output_writes.h"
-#include "utf8_text.h"
+#include "base/utf8_text.h"
+#include "engine/output_writes.h"
 
 namespace tarnvale {
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "file_bytes.h"
-#include "run_report.h"
+#include "engine/file_bytes.h"
+#include "engine/run_report.h"
 
 namespace tarnvale {
 

@@ -1,9 +1,9 @@
-#include "layout_sentences.h"
+#include "engine/layout_sentences.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "outcome_reports.h"
+#include "engine/outcome_reports.h"
 
 namespace tarnvale {
 namespace {

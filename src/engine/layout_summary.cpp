@@ -1,11 +1,11 @@
-#include "layout_summary.h"
+#include "engine/layout_summary.h"
 
 #include <cmath>
 #include <utility>
 
+#include "base/utf8_text.h"
 #include "qxp/fallback_scan.h"
 #include "qxp/layout/page_boxes.h"
-#include "utf8_text.h"
 
 namespace tarnvale {
 namespace {

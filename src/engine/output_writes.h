@@ -14,7 +14,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "result.h"
+#include "base/result.h"
 
 namespace tarnvale {
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <span>
 
-#include "file_bytes.h"
+#include "engine/file_bytes.h"
+#include "engine/run_report.h"
 #include "qxp/layout/model.h"
-#include "run_report.h"
 
 namespace tarnvale {
 

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cli.h"
-#include "process_file.h"
-#include "run_report.h"
+#include "engine/cli.h"
+#include "engine/process_file.h"
+#include "engine/run_report.h"
 
 namespace tarnvale {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "layout_summary.h"
+#include "engine/layout_summary.h"
 #include "qxp/layout/model.h"
 
 namespace tarnvale {
