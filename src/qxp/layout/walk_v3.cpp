@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "qxp/byte_order.h"
 #include "qxp/chain.h"
 #include "qxp/layout/char_formats_v3.h"
 #include "qxp/layout/colours.h"
@@ -60,10 +61,12 @@ std::optional<SetupV3> read_setup(Cur& cur, bool v33) {
 
 Result<LayoutDocument, HeaderError> parse_layout_v3(std::span<const std::uint8_t> bytes,
                                                     const QxpHeader& header) {
-  if (bytes.size() <= kMasterPagesOffset) return HeaderError{HeaderError::kTooShort, 0};
+  const auto body_pages = read_u16(bytes, kBodyPagesOffset, header.big_endian);
+  if (!body_pages || bytes.size() <= kMasterPagesOffset) {
+    return HeaderError{HeaderError::kTooShort, 0};
+  }
   const std::uint32_t master_count = bytes[kMasterPagesOffset];
-  const std::uint32_t page_count =
-      word_at(bytes, kBodyPagesOffset, header.big_endian) + master_count;
+  const std::uint32_t page_count = *body_pages + master_count;
   if (page_count > kMaxPagesV3) return HeaderError{HeaderError::kNotQuarkXPress, 0};
 
   LayoutDocument doc;

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "qxp/byte_order.h"
 #include "qxp/chain.h"
 #include "qxp/deob.h"
 #include "qxp/layout/colours.h"
@@ -113,11 +114,11 @@ LayoutDocument setup_failure(const QxpHeader& header) {
 
 Result<LayoutDocument, HeaderError> parse_layout_v4(std::span<const std::uint8_t> file,
                                                     const QxpHeader& header) {
-  if (file.size() <= kMasterCountOffset) {
+  const auto scrambled_pages = read_u16(file, kPageWordOffset, header.big_endian);
+  if (!scrambled_pages || file.size() <= kMasterCountOffset) {
     return HeaderError{HeaderError::kTooShort, 0};
   }
-  const std::uint16_t page_word = static_cast<std::uint16_t>(
-      word_at(file, kPageWordOffset, header.big_endian) ^ header.seed ^ 3u);
+  const std::uint16_t page_word = static_cast<std::uint16_t>(*scrambled_pages ^ header.seed ^ 3u);
   const std::uint32_t master_count = file[kMasterCountOffset];
   const std::uint32_t page_count = page_word + master_count;
   if (page_count > kMaxPagesV4) return HeaderError{HeaderError::kNotQuarkXPress, 0};
