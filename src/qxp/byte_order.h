@@ -12,13 +12,13 @@
 
 namespace tarnvale::qxp {
 
-// The value of `bytes` (at most 4 of them) in the given order. The caller
-// hands exactly the bytes of the number.
-constexpr std::uint32_t unpack_uint(std::span<const std::uint8_t> bytes, bool big_endian) {
+// The value of N bytes (N <= 4) in the given order.
+template <std::size_t N>
+constexpr std::uint32_t unpack_uint(std::span<const std::uint8_t, N> bytes, bool big_endian) {
+  static_assert(N <= 4);
   std::uint32_t v = 0;
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    v = (v << 8) | bytes[big_endian ? i : n - 1 - i];
+  for (std::size_t i = 0; i < N; ++i) {
+    v = (v << 8) | bytes[big_endian ? i : N - 1 - i];
   }
   return v;
 }
@@ -28,13 +28,13 @@ constexpr std::uint32_t unpack_uint(std::span<const std::uint8_t> bytes, bool bi
 inline std::optional<std::uint16_t> read_u16(std::span<const std::uint8_t> bytes,
                                              std::size_t offset, bool big_endian) {
   if (offset > bytes.size() || bytes.size() - offset < 2) return std::nullopt;
-  return static_cast<std::uint16_t>(unpack_uint(bytes.subspan(offset, 2), big_endian));
+  return static_cast<std::uint16_t>(unpack_uint(bytes.subspan(offset).first<2>(), big_endian));
 }
 
 inline std::optional<std::uint32_t> read_u32(std::span<const std::uint8_t> bytes,
                                              std::size_t offset, bool big_endian) {
   if (offset > bytes.size() || bytes.size() - offset < 4) return std::nullopt;
-  return unpack_uint(bytes.subspan(offset, 4), big_endian);
+  return unpack_uint(bytes.subspan(offset).first<4>(), big_endian);
 }
 
 inline std::optional<std::int32_t> read_i32(std::span<const std::uint8_t> bytes, std::size_t offset,

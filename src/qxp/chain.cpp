@@ -55,8 +55,9 @@ bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool 
     }
     if (cut) break;
 
-    // The link word always lies in the file: the run was cut to the blocks it holds.
-    const std::int32_t link = read_i32(file, link_pos, big_endian).value_or(0);
+    // The link word lies in the file: the run was cut to the blocks the file holds.
+    const auto link =
+        static_cast<std::int32_t>(unpack_uint(file.subspan(link_pos).first<4>(), big_endian));
     multi = link < 0;
     const std::uint64_t next = link < 0
                                    ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(link))

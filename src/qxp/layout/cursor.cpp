@@ -25,7 +25,7 @@ std::optional<std::uint8_t> Cur::u8() {
 std::optional<std::uint16_t> Cur::u16() {
   auto b = bytes(2);
   if (!b) return std::nullopt;
-  return static_cast<std::uint16_t>(unpack_uint(*b, big_endian_));
+  return static_cast<std::uint16_t>(unpack_uint(b->first<2>(), big_endian_));
 }
 
 std::optional<std::int16_t> Cur::i16() {
@@ -37,7 +37,7 @@ std::optional<std::int16_t> Cur::i16() {
 std::optional<std::uint32_t> Cur::u32() {
   auto b = bytes(4);
   if (!b) return std::nullopt;
-  return unpack_uint(*b, big_endian_);
+  return unpack_uint(b->first<4>(), big_endian_);
 }
 
 std::optional<std::int32_t> Cur::i32() {
