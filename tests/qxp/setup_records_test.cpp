@@ -153,7 +153,7 @@ TEST(ColourRecordV4, SkipsEntriesThatAreNotColours) {
     const ByteVec bytes = tvtest::colour_record_v4(
         big, {
                  {2, 4, 20, 0, 0xFFFF, 0, 0},      // entry 2: applied
-                 {2, 3, 21, 0, 0, 0xFFFF, 0},      // entry 3: a + b = 5, skipped
+                 {2, 3, 21, 0, 0, 0xFFFF, 0},      // entry 3: tags add up to 5, skipped
                  {1, 5, 3, 5, 0, 0, 0},            // entry 4: takes entry 5's values
                  {0, 0, 0, 0, 0x8000, 0x8000, 0},  // entry 5: values only
                  {3, 3, 22, 9, 0, 0, 0},           // entry 6: ref past N, skipped
