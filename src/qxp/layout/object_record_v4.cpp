@@ -218,7 +218,7 @@ std::optional<std::string_view> shape_name_v4(std::uint8_t shape) {
   }
 }
 
-ObjectStepV4 read_object_v4(Cur& cur, deob::Deob4& d) {
+ObjectStep read_object_v4(Cur& cur, deob::Deob4& d) {
   auto head = cur.sub(kObjectCommonSizeV4);
   if (!head) return ObjectDamaged{};
   head->seek(kFlagsOffset);

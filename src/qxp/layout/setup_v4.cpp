@@ -3,6 +3,7 @@
 #include "qxp/layout/colours.h"
 #include "qxp/layout/fonts.h"
 #include "qxp/layout/formats.h"
+#include "qxp/layout/record_walk.h"
 #include "qxp/layout/tab_stops.h"
 
 namespace tarnvale::qxp::layout {
@@ -11,13 +12,6 @@ namespace {
 // Offset, inside an owner entry, of the word that says whether a record
 // belongs to the entry.
 constexpr std::size_t kOwnerWordOffset = 90;
-
-bool skip_records(Cur& cur, std::uint32_t n) {
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (!cur.skip_record()) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
