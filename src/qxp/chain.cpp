@@ -80,11 +80,6 @@ std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_
   return out;
 }
 
-void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
-                  std::vector<std::uint8_t>& out) {
-  gather(file, start_block, big_endian, kNoLimit, out);
-}
-
 bool append_chain_within(std::span<const std::uint8_t> file, std::uint32_t start_block,
                          bool big_endian, std::size_t max_bytes, std::vector<std::uint8_t>& out) {
   return gather(file, start_block, big_endian, max_bytes, out);

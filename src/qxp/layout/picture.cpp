@@ -86,15 +86,6 @@ std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> st
   return cut(std::move(buf), big_endian);
 }
 
-std::optional<PictureData> sniff_picture(std::span<const std::uint8_t> file,
-                                         std::uint32_t picture_block, bool big_endian) {
-  // The chain is joined straight into the buffer that becomes the picture,
-  // so each picture is copied out of the file once.
-  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
-  chain::append_chain(file, picture_block, big_endian, buf);
-  return cut(std::move(buf), big_endian);
-}
-
 PictureRead sniff_picture_within(std::span<const std::uint8_t> file, std::uint32_t picture_block,
                                  bool big_endian, std::size_t max_bytes) {
   PictureRead read;
