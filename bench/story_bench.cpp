@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "qxp/chain.h"
 #include "qxp/layout/model.h"
 #include "qxp/layout/story.h"
 #include "support/bench_text.h"
@@ -51,7 +52,9 @@ void BM_parse_story(benchmark::State& state) {
   std::vector<lm::ParaFormat> paras(3);
   paras[1].leading = 14;
   for (auto _ : state) {
-    auto story = lm::parse_story(f.file, f.story, true, chars, paras, false);
+    // The stream is joined inside the loop, as the layout reader joins it.
+    const std::vector<std::uint8_t> stream = tarnvale::qxp::chain::chain(f.file, f.story, true);
+    auto story = lm::parse_story_stream(f.file, stream, f.story, true, chars, paras, false);
     benchmark::DoNotOptimize(story);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -211,13 +211,13 @@ tvtest::DocModelV3 doc_v3(std::uint16_t word, bool big_endian) {
   tvtest::ObjectModelV3 text = object_v3(KindV3::kTextBox, tvtest::kShapeRectangle);
   text.story = 0;
   text.columns = 2;
-  text.a = 1;
+  text.text_end_record = 1;
   text.gradient = true;
   text.rotation = 15.5;
   first.objects.push_back(text);
   tvtest::ObjectModelV3 picture = object_v3(KindV3::kPictureBox, tvtest::kShapeRectangle);
   picture.picture = 0;
-  picture.q = 1;
+  picture.picture_front_record = 1;
   first.objects.push_back(picture);
   first.objects.push_back(object_v3(KindV3::kLine, tvtest::kShapeOrthogonalLine));
   tvtest::ObjectModelV3 group = object_v3(KindV3::kGroup, tvtest::kShapeRectangle);

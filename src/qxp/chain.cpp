@@ -2,19 +2,10 @@
 
 #include <limits>
 
-#include "qxp/header.h"
+#include "qxp/byte_order.h"
 
 namespace tarnvale::qxp::chain {
 namespace {
-
-std::int32_t read_i32(std::span<const std::uint8_t> file, std::size_t off, bool big_endian) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::size_t at = big_endian ? off + i : off + 3 - i;
-    v = (v << 8) | file[at];
-  }
-  return static_cast<std::int32_t>(v);
-}
 
 // Appends the chain's payload to `out`; false (with `out` holding part of it)
 // as soon as more than `max_bytes` would have been appended.
@@ -33,8 +24,9 @@ bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool 
     std::uint64_t count = 1;
     std::size_t payload_start = off;
     if (multi) {
-      if (off + 2 > len) break;
-      count = word_at(file, off, big_endian);
+      const auto run_blocks = read_u16(file, off, big_endian);
+      if (!run_blocks) break;
+      count = *run_blocks;
       payload_start = off + 2;
     }
     if (count > limit - b) count = limit - b;
@@ -63,7 +55,9 @@ bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool 
     }
     if (cut) break;
 
-    const std::int32_t link = read_i32(file, link_pos, big_endian);
+    // The link word lies in the file: the run was cut to the blocks the file holds.
+    const auto link =
+        static_cast<std::int32_t>(unpack_uint(file.subspan(link_pos).first<4>(), big_endian));
     multi = link < 0;
     const std::uint64_t next = link < 0
                                    ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(link))
@@ -84,11 +78,6 @@ std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_
   std::vector<std::uint8_t> out;
   gather(file, start_block, big_endian, kNoLimit, out);
   return out;
-}
-
-void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
-                  std::vector<std::uint8_t>& out) {
-  gather(file, start_block, big_endian, kNoLimit, out);
 }
 
 bool append_chain_within(std::span<const std::uint8_t> file, std::uint32_t start_block,

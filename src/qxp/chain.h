@@ -18,18 +18,15 @@ constexpr std::size_t kBlockSize = 256;
 std::vector<std::uint8_t> chain(std::span<const std::uint8_t> file, std::uint32_t start_block,
                                 bool big_endian);
 
-// The same payload appended to `out`, for callers that put it behind bytes
-// of their own without copying it again.
-void append_chain(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
-                  std::vector<std::uint8_t>& out);
-
 // The same, for callers that hold a byte budget: absent as soon as the joined
 // payload would pass `max_bytes`, so that gathering costs at most that much.
 std::optional<std::vector<std::uint8_t>> chain_within(std::span<const std::uint8_t> file,
                                                       std::uint32_t start_block, bool big_endian,
                                                       std::size_t max_bytes);
-// append_chain within a budget: false, with part of the payload appended, as
-// soon as more than `max_bytes` would have been appended.
+// The payload appended to `out`, for callers that put it behind bytes of
+// their own without copying it again, within a budget: false, with part of
+// the payload appended, as soon as more than `max_bytes` would have been
+// appended.
 bool append_chain_within(std::span<const std::uint8_t> file, std::uint32_t start_block,
                          bool big_endian, std::size_t max_bytes, std::vector<std::uint8_t>& out);
 

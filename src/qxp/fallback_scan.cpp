@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "qxp/text.h"
+#include "utf8_text.h"
 
 namespace tarnvale::qxp {
 namespace {
@@ -54,12 +55,6 @@ std::size_t printable_end(std::span<const std::uint8_t> bytes, std::size_t pos) 
   }
   while (pos < n && is_printable(bytes[pos])) ++pos;
   return pos;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
 }
 
 bool is_colour_name(std::string_view s) {

@@ -1,8 +1,11 @@
 #include "qxp/header.h"
 
+#include "qxp/byte_order.h"
+
 namespace tarnvale::qxp {
 namespace {
 
+constexpr std::size_t kVersionOffset = 8;
 constexpr std::size_t kSeed3Offset = 0x110;
 constexpr std::size_t kStep3Offset = 0x112;
 constexpr std::size_t kSeed4Offset = 0x80;
@@ -84,8 +87,9 @@ HeaderResult parse_header(std::span<const std::uint8_t> bytes) {
   }
   const bool big_endian = sig == 'M';
 
-  if (len < 10) return HeaderError{HeaderError::kTooShort, 0};
-  const std::uint16_t word = word_at(bytes, 8, big_endian);
+  const auto version_word = read_u16(bytes, kVersionOffset, big_endian);
+  if (!version_word) return HeaderError{HeaderError::kTooShort, 0};
+  const std::uint16_t word = *version_word;
   const QxpVersion version = version_from_word(word);
 
   if (len < kMinimumForDecision) return HeaderError{HeaderError::kTooShort, 0};
@@ -97,13 +101,10 @@ HeaderResult parse_header(std::span<const std::uint8_t> bytes) {
   header.version = version;
   header.raw_version = word;
   header.big_endian = big_endian;
-  if (version.code <= QxpVersion::kV33) {
-    header.seed = word_at(bytes, kSeed3Offset, big_endian);
-    header.step = word_at(bytes, kStep3Offset, big_endian);
-  } else {
-    header.seed = word_at(bytes, kSeed4Offset, big_endian);
-    header.step = word_at(bytes, kStep4Offset, big_endian);
-  }
+  // Both pairs lie inside the bytes the decision needs.
+  const bool v3 = version.code <= QxpVersion::kV33;
+  header.seed = read_u16(bytes, v3 ? kSeed3Offset : kSeed4Offset, big_endian).value_or(0);
+  header.step = read_u16(bytes, v3 ? kStep3Offset : kStep4Offset, big_endian).value_or(0);
 
   const std::uint8_t flag = bytes[kLayoutFlagOffset];
   if (version.code == QxpVersion::kV31) {

@@ -68,16 +68,6 @@ using HeaderResult = Result<QxpHeader, HeaderError>;
 // error value, never a crash.
 HeaderResult parse_header(std::span<const std::uint8_t> bytes);
 
-// Reads a 16-bit word at `offset` in the given byte order; the caller
-// guarantees offset + 2 <= bytes.size().
-inline std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset,
-                             bool big_endian) {
-  const auto a = bytes[offset];
-  const auto b = bytes[offset + 1];
-  return big_endian ? static_cast<std::uint16_t>((a << 8) | b)
-                    : static_cast<std::uint16_t>((b << 8) | a);
-}
-
 }  // namespace tarnvale::qxp
 
 #endif  // TARNVALE_QXP_HEADER_H_

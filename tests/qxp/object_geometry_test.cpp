@@ -53,8 +53,11 @@ TEST(ReadBezierBbox, Outcomes) {
   };
   BezierModel empty;
   empty.empty = true;
-  BezierModel too_many = with({{point(0), point(10)}});
-  too_many.path_count = 4097;
+  // One point per path: the paths' points together would make a list.
+  std::vector<std::vector<PointModel>> single_points(4097, {point(0)});
+  BezierModel too_many = with(single_points);
+  single_points.pop_back();
+  const BezierModel most = with(single_points);
   BezierModel no_paths = with({});
   BezierModel slack = with({{point(0), point(10)}});
   slack.slack = 9;
@@ -63,6 +66,7 @@ TEST(ReadBezierBbox, Outcomes) {
       {"length 0: no outline", empty, false, std::nullopt},
       {"two paths of 3 and 2 points",
        with({{point(0), point(10), point(20)}, {point(30), point(40)}}), true, five},
+      {"4096 paths of one point", most, true, std::vector<BezierPoint>(4096, expected_point(0))},
       {"4097 paths: rectangle only", too_many, true, std::nullopt},
       {"0 paths: rectangle only", no_paths, true, std::nullopt},
       {"one path of a single point", with({{point(0)}}), true, std::nullopt},

@@ -38,25 +38,25 @@ std::vector<ObjectModelV3> all_objects(bool v33) {
   ObjectModelV3 text = object(KindV3::kTextBox, tvtest::kShapeRectangle);
   text.content_id = 77;
   text.columns = 3;
-  text.a = 1;
-  text.c = 9;
+  text.text_end_record = 1;
+  text.story_tail_record = 9;
   text.gradient = true;
   add(text);
   ObjectModelV3 continued = text;  // a later frame of the story has no story tail
   continued.text_offset = 120;
-  continued.a = 0;
+  continued.text_end_record = 0;
   add(continued);
   ObjectModelV3 storyless = text;  // content id 0: 12 more bytes
   storyless.content_id = 0;
-  storyless.c = 0;
+  storyless.story_tail_record = 0;
   add(storyless);
 
   for (std::uint8_t shape = tvtest::kShapeRectangle; shape <= tvtest::kShapePolygon; ++shape) {
     ObjectModelV3 pic = object(KindV3::kPictureBox, shape);
     pic.content_id = static_cast<std::uint16_t>(40 + shape);
-    pic.q = shape % 2;
-    pic.s = shape / 3;
-    pic.p = 1;  // 3.3 only
+    pic.picture_front_record = shape % 2;
+    pic.picture_back_record = shape / 3;
+    pic.picture_data_record = 1;  // 3.3 only
     pic.colour = 7;
     pic.bbox = {-5.5, 0.25, 300, 400.75};
     add(pic);
@@ -68,7 +68,7 @@ std::vector<ObjectModelV3> all_objects(bool v33) {
   if (v33) {
     for (std::uint8_t shape = tvtest::kShapeRectangle; shape <= tvtest::kShapePolygon; ++shape) {
       ObjectModelV3 empty = object(KindV3::kEmptyBox, shape);
-      empty.e = shape % 2;
+      empty.empty_end_record = shape % 2;
       add(empty);
       ObjectModelV3 shaped_text = object(KindV3::kTextBox, shape);
       shaped_text.content_id = 5;

@@ -219,7 +219,7 @@ TEST(ObjectRecordV4, DescramblesWithTheStreamHandWorked) {
 
   Cur cur(bytes, true);
   deob::Deob4 d{0x1234, 0x0003};
-  const ObjectStepV4 step = read_object_v4(cur, d);
+  const ObjectStep step = read_object_v4(cur, d);
   ASSERT_TRUE(std::holds_alternative<ObjectGeom>(step));
   const auto& o = std::get<ObjectGeom>(step);
   EXPECT_EQ(o.kind, ObjectKind::TextBox);
@@ -233,7 +233,7 @@ TEST(ObjectRecordV4, DescramblesWithTheStreamHandWorked) {
   Cur again(bytes, true);
   deob::Deob4 other{0x0000, 0x0003};
   EXPECT_EQ(read_object_v4(again, other),
-            ObjectStepV4(ObjectNotDecoded{"object record with shape type 67 (content type 55)"}));
+            ObjectStep(ObjectNotDecoded{"object record with shape type 67 (content type 55)"}));
 }
 
 TEST(ObjectRecordV4, EveryLayoutRoundTripsInBothByteOrders) {
@@ -246,7 +246,7 @@ TEST(ObjectRecordV4, EveryLayoutRoundTripsInBothByteOrders) {
       bytes.insert(bytes.end(), {0xEE, 0xEE, 0xEE});  // the next record
       Cur cur(bytes, big);
       deob::Deob4 d{kSeed, kStep};
-      const ObjectStepV4 step = read_object_v4(cur, d);
+      const ObjectStep step = read_object_v4(cur, d);
       ASSERT_TRUE(std::holds_alternative<ObjectGeom>(step));
       EXPECT_EQ(std::get<ObjectGeom>(step), expect_v4::object(c.m, big));
       EXPECT_EQ(cur.pos(), size);
@@ -265,7 +265,7 @@ TEST(ObjectRecordV4, EveryCutShortRecordIsDamaged) {
       const ByteVec cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(len));
       Cur cur(cut, false);
       deob::Deob4 d{kSeed, kStep};
-      ASSERT_EQ(read_object_v4(cur, d), ObjectStepV4(ObjectDamaged{})) << "length " << len;
+      ASSERT_EQ(read_object_v4(cur, d), ObjectStep(ObjectDamaged{})) << "length " << len;
     }
   }
 }
@@ -298,7 +298,7 @@ TEST(ObjectRecordV4, LimitsAndDamagedSubRecords) {
     const ByteVec bytes = object_record_v4(true, s, c.m);
     Cur cur(bytes, true);
     deob::Deob4 d{kSeed, kStep};
-    EXPECT_EQ(read_object_v4(cur, d), ObjectStepV4(ObjectDamaged{}));
+    EXPECT_EQ(read_object_v4(cur, d), ObjectStep(ObjectDamaged{}));
   }
 }
 
@@ -329,7 +329,7 @@ TEST(ObjectRecordV4, LayoutsItCannotDecodeAreNamed) {
       bytes.resize(bytes.size() + 400, 0);
       Cur cur(bytes, big);
       deob::Deob4 d{kSeed, kStep};
-      EXPECT_EQ(read_object_v4(cur, d), ObjectStepV4(ObjectNotDecoded{c.description}));
+      EXPECT_EQ(read_object_v4(cur, d), ObjectStep(ObjectNotDecoded{c.description}));
     }
   }
 }
@@ -352,7 +352,7 @@ TEST(ObjectRecordV4, NoColourBitDependsOnTheByteOrder) {
     const ByteVec bytes = object_record_v4(c.big, s, m);
     Cur cur(bytes, c.big);
     deob::Deob4 d{kSeed, kStep};
-    const ObjectStepV4 step = read_object_v4(cur, d);
+    const ObjectStep step = read_object_v4(cur, d);
     ASSERT_TRUE(std::holds_alternative<ObjectGeom>(step));
     EXPECT_EQ(std::get<ObjectGeom>(step).colour.has_value(), c.coloured);
   }

@@ -24,6 +24,15 @@ ByteVec pict_file(const ByteVec& s) {
   return out;
 }
 
+// The picture of the chain at `block`, read as the layout reader reads it,
+// with a budget it never meets.
+std::optional<PictureData> picture_at(std::span<const std::uint8_t> file, std::uint32_t block,
+                                      bool big_endian) {
+  PictureRead read = sniff_picture_within(file, block, big_endian, SIZE_MAX);
+  EXPECT_FALSE(read.over_budget);
+  return read.picture;
+}
+
 TEST(SniffPicture, RecognisesByByteOrderAndSignature) {
   struct Case {
     const char* name;
@@ -129,7 +138,7 @@ TEST(SniffPicture, FollowsThePictureChain) {
 
     ByteVec s = tvtest::picture_stream(c.model);
     s.resize(c.multi ? 252 + 506 : 252, 0);
-    const auto pic = sniff_picture(file, block, c.big_endian);
+    const auto pic = picture_at(file, block, c.big_endian);
     ASSERT_TRUE(pic.has_value());
     EXPECT_EQ(pic->ext, c.ext);
     if (!c.ext) {
@@ -147,9 +156,9 @@ TEST(SniffPicture, EmptyChainGivesNothing) {
   tvtest::QxpFile f(h);
   f.block(3);
   const ByteVec file = f.take();
-  EXPECT_FALSE(sniff_picture(file, 0, true).has_value());
-  EXPECT_FALSE(sniff_picture(file, 5, true).has_value());
-  EXPECT_FALSE(sniff_picture({}, 1, false).has_value());
+  EXPECT_FALSE(picture_at(file, 0, true).has_value());
+  EXPECT_FALSE(picture_at(file, 5, true).has_value());
+  EXPECT_FALSE(picture_at({}, 1, false).has_value());
 }
 
 }  // namespace

@@ -87,10 +87,11 @@ TEST(Swatches, DefaultsAndRounding) {
 TEST(ColourRecordV3, AppliesEntriesToTheSwatches) {
   for (bool big : {true, false}) {
     SCOPED_TRACE(big ? "MM" : "II");
-    // "Red" gets new values and keeps its name; id 40 is appended; an odd
-    // name length exercises the pad byte.
+    // "Red" gets new values and keeps its name; id 40 is appended. An even
+    // name length ends the first entry on an odd length, so the second one
+    // starts after a pad byte.
     const ByteVec bytes = tvtest::colour_record_v3(
-        big, {{2, 0x8000, 0xFFFF, 0x0000, "Brick"}, {40, 0, 0x8000, 0xFFFF, "Sea"}});
+        big, {{2, 0x8000, 0xFFFF, 0x0000, "Bricks"}, {40, 0, 0x8000, 0xFFFF, "Sea"}});
     auto swatches = default_swatches();
     Cur cur(bytes, big);
     ASSERT_TRUE(read_colour_record(cur, ColourLayout::V3, swatches));
@@ -102,7 +103,7 @@ TEST(ColourRecordV3, AppliesEntriesToTheSwatches) {
 }
 
 TEST(ColourRecordV3, CountLimitAndDamage) {
-  auto body_with_count = [](unsigned count, std::size_t len) {
+  auto body_with_count = [](unsigned count, std::size_t len, const char* name = "A") {
     ByteVec body = Bytes()
                        .u8(0)
                        .u8(count)
@@ -113,7 +114,7 @@ TEST(ColourRecordV3, CountLimitAndDamage) {
                        .u16(0xFFFF)
                        .u16(0xFFFF)
                        .zeros(42)
-                       .platform_str("A")
+                       .platform_str(name)
                        .take();
     body.resize(len, 0);
     return Bytes().record(body).take();
@@ -128,6 +129,10 @@ TEST(ColourRecordV3, CountLimitAndDamage) {
       {"L = 100, count 3: the first entry reads", body_with_count(3, 100), 10},
       {"count 0", body_with_count(0, 100), 9},
       {"entry cut before its name", body_with_count(1, 80), 9},
+      // 50 fixed bytes, a length byte and "AB" end on an odd length: the pad
+      // byte is part of the entry.
+      {"entry cut before its pad byte", body_with_count(1, 34 + 53, "AB"), 9},
+      {"entry with its pad byte", body_with_count(1, 34 + 54, "AB"), 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +153,7 @@ TEST(ColourRecordV4, SkipsEntriesThatAreNotColours) {
     const ByteVec bytes = tvtest::colour_record_v4(
         big, {
                  {2, 4, 20, 0, 0xFFFF, 0, 0},      // entry 2: applied
-                 {2, 3, 21, 0, 0, 0xFFFF, 0},      // entry 3: a + b = 5, skipped
+                 {2, 3, 21, 0, 0, 0xFFFF, 0},      // entry 3: tags add up to 5, skipped
                  {1, 5, 3, 5, 0, 0, 0},            // entry 4: takes entry 5's values
                  {0, 0, 0, 0, 0x8000, 0x8000, 0},  // entry 5: values only
                  {3, 3, 22, 9, 0, 0, 0},           // entry 6: ref past N, skipped
@@ -173,22 +178,51 @@ TEST(ColourRecordV4, OneEntryChangesNothing) {
   EXPECT_EQ(swatches, default_swatches());
 }
 
-TEST(ColourRecords, NoReadLeavesItsData) {
-  const ByteVec v3 = tvtest::colour_record_v3(true, {{2, 1, 2, 3, "Name"}, {9, 1, 2, 3, "X"}});
-  const ByteVec v4 = tvtest::colour_record_v4(false, {{2, 4, 20, 0, 1, 2, 3}});
-  for (std::size_t len = 0; len <= v3.size(); ++len) {
-    ByteVec cut(v3.begin(), v3.begin() + static_cast<std::ptrdiff_t>(len));
-    auto swatches = default_swatches();
-    Cur cur(cut, true);
-    read_colour_record(cur, ColourLayout::V3, swatches);
-  }
-  for (std::size_t len = 0; len <= v4.size(); ++len) {
-    ByteVec cut(v4.begin(), v4.begin() + static_cast<std::ptrdiff_t>(len));
-    cut.resize(v4.size(), 0);  // the record fits; its entries point anywhere
-    if (len >= 4) cut[0] = cut[1] = 0;
-    auto swatches = default_swatches();
-    Cur cur(cut, false);
-    read_colour_record(cur, ColourLayout::V4, swatches);
+// A record cut short, with its length word saying so.
+void recut(ByteVec& rec, bool big) {
+  rec = Bytes(big).record(ByteVec(rec.begin() + 4, rec.end())).take();
+}
+
+// Every entry cut at every length: an entry counts only once its last byte
+// is in the record, and no read leaves the record.
+TEST(ColourRecords, EntriesCutAtEveryLength) {
+  for (bool big : {true, false}) {
+    SCOPED_TRACE(big ? "MM" : "II");
+    // 3.x: "Name" ends its entry on an even length, "X" on an odd one. The
+    // first entry ends at body offset 34 + 56, the second 52 bytes later.
+    const ByteVec v3 = tvtest::colour_record_v3(big, {{40, 1, 2, 3, "Name"}, {41, 1, 2, 3, "X"}});
+    const std::size_t v3_ends[] = {4 + 34 + 56, 4 + 34 + 56 + 52};
+    for (std::size_t len = 4; len <= v3.size(); ++len) {
+      SCOPED_TRACE(len);
+      ByteVec cut(v3.begin(), v3.begin() + static_cast<std::ptrdiff_t>(len));
+      recut(cut, big);
+      auto swatches = default_swatches();
+      Cur cur(cut, big);
+      ASSERT_TRUE(read_colour_record(cur, ColourLayout::V3, swatches));
+      const std::size_t read = (len >= v3_ends[0] ? 1u : 0u) + (len >= v3_ends[1] ? 1u : 0u);
+      EXPECT_EQ(swatches.size(), 9 + read);
+    }
+
+    // 4.x: the offset table ends at body offset 48 and entries are 112
+    // bytes apart, so entry 2 starts at 160 and entry 3 at 272. Entry 2 is
+    // a colour that takes its values from entry 3, itself a colour.
+    const ByteVec v4 =
+        tvtest::colour_record_v4(big, {{2, 4, 20, 3, 0, 0, 0}, {3, 3, 21, 0, 0xFFFF, 0, 0}});
+    const std::size_t entry2 = 4 + 160, entry3 = 4 + 272;
+    for (std::size_t len = 4; len <= v4.size(); ++len) {
+      SCOPED_TRACE(len);
+      ByteVec cut(v4.begin(), v4.begin() + static_cast<std::ptrdiff_t>(len));
+      recut(cut, big);
+      auto swatches = default_swatches();
+      Cur cur(cut, big);
+      ASSERT_TRUE(read_colour_record(cur, ColourLayout::V4, swatches));
+      std::vector<SwatchColour> expected = default_swatches();
+      // Entry 2 needs its own 108 bytes and entry 3's values (up to byte 22).
+      if (len >= entry2 + 108 && len >= entry3 + 22)
+        expected.push_back({std::nullopt, 20, 255, 0, 0});
+      if (len >= entry3 + 108) expected.push_back({std::nullopt, 21, 255, 0, 0});
+      EXPECT_EQ(swatches, expected);
+    }
   }
 }
 

@@ -4,12 +4,22 @@
 
 #include <string>
 
+#include "qxp/chain.h"
 #include "qxp/layout/story.h"  // twice: the include guard holds
 #include "support/qxp_file.h"
 #include "support/story_chain.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
+
+// The story whose chain starts at `block`, joined as the layout reader joins it.
+std::optional<RecoveredStory> story_from_file(std::span<const std::uint8_t> file,
+                                              std::uint32_t block, bool be,
+                                              std::span<const CharFormat> chars,
+                                              std::span<const ParaFormat> paras, bool v3) {
+  const std::vector<std::uint8_t> stream = chain::chain(file, block, be);
+  return parse_story_stream(file, stream, block, be, chars, paras, v3);
+}
 
 using tvtest::Bytes;
 using tvtest::ByteVec;
@@ -294,7 +304,7 @@ TEST(ParseStory, ThroughTheChainIn4xAnd3x) {
         const std::uint32_t id = tvtest::add_story(f, m);
         const ByteVec file = f.take();
 
-        const auto story = parse_story(
+        const auto story = story_from_file(
             file, id, be, chars,
             v3 ? std::span<const ParaFormat>{} : std::span<const ParaFormat>(paras), v3);
         ASSERT_TRUE(story.has_value());
@@ -314,8 +324,8 @@ TEST(ParseStory, MissingChainGivesNoStory) {
   QxpFile f = file_for(true);
   f.block(4);
   const ByteVec file = f.take();
-  EXPECT_FALSE(parse_story(file, 0, true, {}, {}, false).has_value());
-  EXPECT_FALSE(parse_story(file, 99, true, {}, {}, false).has_value());
+  EXPECT_FALSE(story_from_file(file, 0, true, {}, {}, false).has_value());
+  EXPECT_FALSE(story_from_file(file, 99, true, {}, {}, false).has_value());
 }
 
 // Every cut of the story stream and of the file must stay inside its bytes
@@ -361,7 +371,7 @@ TEST(ParseStory, TruncatedStreamsAndFilesStayInBounds) {
 
       for (std::size_t n = 0; n <= full.size(); ++n) {
         const ByteVec cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
-        const auto story = parse_story(cut, id, be, chars, para_list, v3);
+        const auto story = story_from_file(cut, id, be, chars, para_list, v3);
         if (story) {
           const std::string text = joined_text(*story);
           ASSERT_EQ(text, letters(300).substr(0, text.size())) << "file bytes " << n;

@@ -85,8 +85,8 @@ DocModelV3 sample_doc(std::uint16_t word, bool big) {
   ObjectModelV3 text = object(KindV3::kTextBox, tvtest::kShapeRectangle);
   text.story = kMainStory;
   text.columns = 2;
-  text.a = 1;
-  text.c = 1;
+  text.text_end_record = 1;
+  text.story_tail_record = 1;
   text.gradient = true;
   text.colour = 4;
   text.rotation = 15.5;
@@ -94,9 +94,9 @@ DocModelV3 sample_doc(std::uint16_t word, bool big) {
   first.objects.push_back(text);
   ObjectModelV3 pict = object(KindV3::kPictureBox, tvtest::kShapeRectangle);
   pict.picture = 0;
-  pict.q = 1;
-  pict.s = 1;
-  pict.p = 1;
+  pict.picture_front_record = 1;
+  pict.picture_back_record = 1;
+  pict.picture_data_record = 1;
   first.objects.push_back(pict);
   ObjectModelV3 cornered = object(KindV3::kPictureBox, tvtest::kShapeCorneredRectangle);
   cornered.picture = 1;
@@ -119,12 +119,12 @@ DocModelV3 sample_doc(std::uint16_t word, bool big) {
   continued.bbox = {420, 36, 756, 576};
   second.objects.push_back(continued);
   ObjectModelV3 storyless = object(KindV3::kTextBox, tvtest::kShapeRectangle);
-  storyless.c = 1;
+  storyless.story_tail_record = 1;
   second.objects.push_back(storyless);
   if (v33) {
     for (std::uint8_t shape = tvtest::kShapeRectangle; shape <= tvtest::kShapePolygon; ++shape) {
       ObjectModelV3 empty = object(KindV3::kEmptyBox, shape);
-      empty.e = shape == tvtest::kShapeOval ? 1 : 0;
+      empty.empty_end_record = shape == tvtest::kShapeOval ? 1 : 0;
       empty.gradient = shape == tvtest::kShapeCorneredRectangle;
       empty.colour = 40;
       second.objects.push_back(empty);

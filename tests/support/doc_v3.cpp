@@ -27,41 +27,41 @@ void line_tail(Bytes& b) { b.fixed(1.5).fill(2, kUnused); }
 
 void empty_tail(Bytes& b, const ObjectModelV3& o, bool polygon) {
   frame_block(b);
-  b.fill(4, kUnused).u32(o.e).fill(74, kUnused);
+  b.fill(4, kUnused).u32(o.empty_end_record).fill(74, kUnused);
   optional_record(b, polygon, 0x10);
-  optional_record(b, o.e != 0, 0x20);
+  optional_record(b, o.empty_end_record != 0, 0x20);
 }
 
 void text_tail(Bytes& b, const ObjectModelV3& o, bool polygon, std::uint16_t content_id) {
   frame_block(b);
-  b.fill(4, kUnused).u32(o.a).u32(o.text_offset).fill(4, kUnused);
+  b.fill(4, kUnused).u32(o.text_end_record).u32(o.text_offset).fill(4, kUnused);
   for (int i = 0; i < 7; ++i) b.fixed(-3.25 * i);
   b.u8(o.columns).fill(1, kUnused).fill(8, kUnused).u32(0xDEADBEEF).fill(8, kUnused);
   optional_record(b, polygon, 0x10);
   if (content_id == 0 || o.text_offset == 0) {
-    b.fill(4, kUnused).u32(o.c).fill(4, kUnused);
-    optional_record(b, o.c != 0, 0x30);
+    b.fill(4, kUnused).u32(o.story_tail_record).fill(4, kUnused);
+    optional_record(b, o.story_tail_record != 0, 0x30);
     if (content_id == 0) b.fill(12, kUnused);
   }
-  optional_record(b, o.a != 0, 0x40);
+  optional_record(b, o.text_end_record != 0, 0x40);
 }
 
 void picture_tail(Bytes& b, const ObjectModelV3& o, bool polygon, bool v33) {
   frame_block(b);
   b.fill(4, kUnused);
   if (v33) {
-    b.u32(o.p).fill(2, kUnused);
+    b.u32(o.picture_data_record).fill(2, kUnused);
   } else {
     b.fill(4 + 5 + 1, kUnused);
   }
-  b.u32(o.q);
+  b.u32(o.picture_front_record);
   b.fill(14, kUnused);
   for (int i = 0; i < 6; ++i) b.fixed(0.75 * i);
-  b.fill(22, kUnused).u32(o.s).fill(4, kUnused);
+  b.fill(22, kUnused).u32(o.picture_back_record).fill(4, kUnused);
   optional_record(b, polygon, 0x10);
-  optional_record(b, o.q != 0, 0x50);
-  optional_record(b, v33 && o.p != 0, 0x60);
-  optional_record(b, o.s != 0, 0x70);
+  optional_record(b, o.picture_front_record != 0, 0x50);
+  optional_record(b, v33 && o.picture_data_record != 0, 0x60);
+  optional_record(b, o.picture_back_record != 0, 0x70);
 }
 
 void group_tail(Bytes& b, const ObjectModelV3& o) {

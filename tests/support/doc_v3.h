@@ -54,15 +54,14 @@ struct ObjectModelV3 {
   std::uint32_t text_offset = 0;
   std::uint8_t columns = 1;
   // Words that announce optional records of the kind tails; each non-zero
-  // word gets its record: A and C of a text box, E of an empty box, P (3.3
-  // only), Q and S of a picture box.
-  std::uint32_t a = 0;
-  std::uint32_t c = 0;
-  std::uint32_t e = 0;
-  std::uint32_t p = 0;
-  std::uint32_t q = 0;
-  std::uint32_t s = 0;
-  std::uint16_t members = 0;  // group member count
+  // word gets its record.
+  std::uint32_t text_end_record = 0;       // the text box's last record
+  std::uint32_t story_tail_record = 0;     // a record in the story tail
+  std::uint32_t empty_end_record = 0;      // the empty box's last record
+  std::uint32_t picture_front_record = 0;  // the first after the polygon record
+  std::uint32_t picture_data_record = 0;   // 3.3 only, the next one
+  std::uint32_t picture_back_record = 0;   // the picture box's last record
+  std::uint16_t members = 0;               // group member count
 
   // Damage: raw type values (3.1 packed type before the key is applied; 3.3
   // content class and shape code), and a record cut to its first bytes.

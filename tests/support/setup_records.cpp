@@ -43,8 +43,8 @@ ByteVec colour_record_v4(bool big_endian, const std::vector<ColourEntryV4>& entr
     const ColourEntryV4& e = entries[i];
     const std::size_t k = i + 2;
     const std::size_t o = entry_off(k);
-    body.put_u16_at(o, e.a);
-    body.put_u16_at(o + 2, e.b);
+    body.put_u16_at(o, e.tag_first);
+    body.put_u16_at(o + 2, e.tag_second);
     body.put_u16_at(o + 34, e.id);
     body.put_u16_at(o + 106, e.ref == 0 ? static_cast<unsigned>(k) : e.ref);
     body.put_u16_at(o + 16, e.red);

@@ -33,10 +33,11 @@ struct ColourModel {
 ByteVec colour_record_v3(bool big_endian, const std::vector<ColourModel>& colours);
 
 // 4.x layout: an offset table of N entries; entry 1 is a filler, each colour
-// gets an entry (a + b = 6) whose ref names a value entry of its own.
+// gets an entry (its two tag words add up to 6) whose ref names a value
+// entry of its own.
 struct ColourEntryV4 {
-  std::uint16_t a = 2;
-  std::uint16_t b = 4;
+  std::uint16_t tag_first = 2;
+  std::uint16_t tag_second = 4;
   std::uint16_t id = 0;
   std::uint16_t ref = 0;  // entry number holding the values; 0 means "itself"
   std::uint16_t red = 0;

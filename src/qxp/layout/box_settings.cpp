@@ -3,40 +3,45 @@
 namespace tarnvale::qxp::layout {
 namespace {
 
-// Reads n u32 values that carry nothing we keep; each must be present.
-bool skip_u32s(Cur& cur, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (!cur.u32()) return false;
-  }
-  return true;
-}
+// The text settings block: seven u32 values that carry nothing we keep, from
+// byte 2, then the column count.
+constexpr std::size_t kTextSettingsSize = 42;
+constexpr std::size_t kColumnsOffset = 30;
+
+// The text object tail: 4 bytes, a word that announces a record, 4 bytes.
+constexpr std::size_t kRecordWordOffset = 4;
+constexpr std::size_t kTailHeadSize = 12;
+constexpr std::size_t kStorylessTailSize = 16;  // only a text object without a story
+
+// The picture settings block: the picture-data word, then 40 bytes that
+// carry nothing we keep.
+constexpr std::size_t kPictureSettingsSize = 48;
+constexpr std::size_t kDataWordOffset = 4;
 
 }  // namespace
 
 std::optional<std::uint8_t> read_text_settings(Cur& cur) {
-  if (!cur.skip(2) || !skip_u32s(cur, 7)) return std::nullopt;
-  const auto columns = cur.u8();
-  if (!columns) return std::nullopt;
-  if (!cur.skip(1) || !cur.skip(10)) return std::nullopt;
-  return columns;
+  auto block = cur.sub(kTextSettingsSize);
+  if (!block) return std::nullopt;
+  block->seek(kColumnsOffset);
+  return block->u8();
 }
 
 bool skip_text_object_end(Cur& cur, std::uint32_t content_id, std::uint32_t text_offset) {
   if (content_id != 0 && text_offset != 0) return true;
-  if (!cur.skip(4)) return false;
-  const auto extra = cur.u32();
-  if (!extra || !cur.skip(4)) return false;
-  if (*extra != 0 && !cur.skip_record()) return false;
-  if (content_id == 0 && !cur.skip(16)) return false;
-  return true;
+  auto head = cur.sub(kTailHeadSize);
+  if (!head) return false;
+  head->seek(kRecordWordOffset);
+  if (*head->u32() != 0) cur.skip_record();
+  if (content_id == 0) cur.skip(kStorylessTailSize);
+  return !cur.failed();
 }
 
 std::optional<std::uint32_t> read_picture_settings(Cur& cur) {
-  if (!cur.skip(4)) return std::nullopt;
-  const auto data_word = cur.u32();
-  if (!data_word) return std::nullopt;
-  if (!cur.skip(16) || !skip_u32s(cur, 6)) return std::nullopt;
-  return data_word;
+  auto block = cur.sub(kPictureSettingsSize);
+  if (!block) return std::nullopt;
+  block->seek(kDataWordOffset);
+  return block->u32();
 }
 
 }  // namespace tarnvale::qxp::layout

@@ -15,7 +15,8 @@ class Swatches {
     for (std::size_t i = 0; i < list_.size(); ++i) index_.emplace(list_[i].id, i);
   }
 
-  // apply_colour, in constant time.
+  // Sets the swatch with `id` to the colour, keeping its name, or appends an
+  // unnamed swatch; in constant time.
   void apply(std::uint16_t id, std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
     const auto [it, added] = index_.emplace(id, list_.size());
     if (added) list_.push_back({std::nullopt, id, 0, 0, 0});
@@ -30,59 +31,81 @@ class Swatches {
   std::unordered_map<std::uint16_t, std::size_t> index_;
 };
 
-std::uint16_t u16_at(const Cur& body, std::size_t off) {
-  return static_cast<std::uint16_t>(read_uint(body.data().data() + off, 2, body.big_endian()));
-}
+// 3.1/3.3 layout: a count byte, then entries of 50 fixed bytes and a name.
+constexpr std::size_t kV3CountOffset = 1;
+constexpr std::size_t kV3FirstEntryOffset = 34;
+constexpr std::size_t kV3EntryFixedSize = 50;  // id, unused byte, red, green, blue, unused
+constexpr std::size_t kV3EntryRgbOffset = 2;
+constexpr std::size_t kV3MaxCountPerBytes = 50;  // at most one entry per 50 bytes, plus one
 
 void read_v3_entries(Cur body, Swatches& swatches) {
-  const std::size_t len = body.len();
-  if (len < 34) return;
-  const unsigned count = body.data()[1];
-  if (count == 0 || count > len / 50 + 1) return;
+  body.seek(kV3CountOffset);
+  const auto count = body.u8();
+  body.seek(kV3FirstEntryOffset);
+  if (body.failed()) return;
+  if (*count == 0 || *count > body.len() / kV3MaxCountPerBytes + 1) return;
 
-  std::size_t o = 34;
-  for (unsigned i = 0; i < count; ++i) {
-    if (o + 4 > len) return;
-    const std::uint16_t red = u16_at(body, o + 2);
-    if (o + 6 > len) return;
-    const std::uint16_t green = u16_at(body, o + 4);
-    if (o + 8 > len) return;
-    const std::uint16_t blue = u16_at(body, o + 6);
-    if (o + 50 > len) return;
-    const std::uint8_t id = body.data()[o];
-    body.seek(o + 50);
-    if (!body.platform_str()) return;
-    if ((body.pos() - o) % 2 != 0 && !body.skip(1)) return;
-    o = body.pos();
-    swatches.apply(id, red, green, blue);
+  for (unsigned i = 0; i < *count; ++i) {
+    const std::size_t start = body.pos();
+    auto entry = body.sub(kV3EntryFixedSize);
+    if (!entry) return;
+    const auto id = entry->u8();
+    entry->seek(kV3EntryRgbOffset);
+    const auto red = entry->u16();
+    const auto green = entry->u16();
+    const auto blue = entry->u16();
+    // The name, then a pad byte when the entry would end on an odd length.
+    body.platform_str();
+    if ((body.pos() - start) % 2 != 0) body.skip(1);
+    if (body.failed()) return;
+    swatches.apply(*id, *red, *green, *blue);
   }
 }
 
-void read_v4_entries(const Cur& body, Swatches& swatches) {
-  const std::size_t len = body.len();
-  if (len < 40) return;
-  const std::size_t n = u16_at(body, 14);
-  if (n == 0 || 4 * n > len || 36 + 4 * n > len) return;
+// 4.x layout: a table of entry offsets; a colour entry names, by its entry
+// number, the entry that holds its values.
+constexpr std::size_t kV4CountOffset = 14;
+constexpr std::size_t kV4MinBodySize = 40;
+constexpr std::size_t kV4OffsetTable = 32;            // entry k's offset word is at 32 + 4k
+constexpr std::uint32_t kV4OffsetMask = 0x0FFFFFFFu;  // the top four bits are not the offset
+constexpr unsigned kV4TagSum = 6;  // the two tag words of a colour entry add up to this
+constexpr std::size_t kV4IdOffset = 34;
+constexpr std::size_t kV4ValuesRefOffset = 106;
+constexpr std::size_t kV4ColourEntrySize = 108;  // up to the end of the values ref
+constexpr std::size_t kV4RgbOffset = 16;
+constexpr std::size_t kV4ValuesEntrySize = 22;  // up to the end of blue
+
+void read_v4_entries(Cur body, Swatches& swatches) {
+  if (body.len() < kV4MinBodySize) return;
+  const std::size_t n = *body.at(kV4CountOffset).u16();
+  if (n == 0 || 4 * n > body.len()) return;
+  auto table = body.at(kV4OffsetTable + 4).sub(4 * n);
+  if (!table) return;
   if (n == 1) return;
 
-  auto entry_offset = [&](std::size_t k) {
-    return static_cast<std::size_t>(
-        read_uint(body.data().data() + 32 + 4 * k, 4, body.big_endian()) & 0x0FFFFFFFu);
+  std::vector<std::size_t> offsets;
+  offsets.reserve(n);
+  for (std::size_t k = 1; k <= n; ++k) offsets.push_back(*table->u32() & kV4OffsetMask);
+  auto entry_at = [&](std::size_t k, std::size_t size) {
+    return body.at(offsets[k - 1]).sub(size);
   };
+
+  // An entry that is not a whole colour entry is skipped.
   for (std::size_t k = 2; k <= n; ++k) {
-    const std::size_t o = entry_offset(k);
-    if (o + 4 > len) continue;
-    const unsigned a = u16_at(body, o);
-    const unsigned b = u16_at(body, o + 2);
-    if (o + 34 > len || a + b != 6) continue;
-    if (o + 36 > len) continue;
-    const std::uint16_t id = u16_at(body, o + 34);
-    if (o + 108 > len) continue;
-    const std::size_t ref = u16_at(body, o + 106);
-    if (ref < 1 || ref > n) continue;
-    const std::size_t p = entry_offset(ref);
-    if (p + 22 > len) continue;
-    swatches.apply(id, u16_at(body, p + 16), u16_at(body, p + 18), u16_at(body, p + 20));
+    auto entry = entry_at(k, kV4ColourEntrySize);
+    if (!entry) continue;
+    const auto tag_first = entry->u16();
+    const auto tag_second = entry->u16();
+    const auto id = entry->at(kV4IdOffset).u16();
+    const auto ref = entry->at(kV4ValuesRefOffset).u16();
+    if (unsigned{*tag_first} + *tag_second != kV4TagSum || *ref < 1 || *ref > n) continue;
+    auto values = entry_at(*ref, kV4ValuesEntrySize);
+    if (!values) continue;
+    values->seek(kV4RgbOffset);
+    const auto red = values->u16();
+    const auto green = values->u16();
+    const auto blue = values->u16();
+    swatches.apply(*id, *red, *green, *blue);
   }
 }
 
@@ -99,22 +122,6 @@ std::vector<SwatchColour> default_swatches() {
 std::uint8_t channel_from_fraction(std::uint16_t v) {
   const double scaled = std::round(static_cast<double>(v) / 65536.0 * 255.0);
   return static_cast<std::uint8_t>(scaled > 255.0 ? 255.0 : scaled);
-}
-
-void apply_colour(std::vector<SwatchColour>& swatches, std::uint16_t id, std::uint16_t red,
-                  std::uint16_t green, std::uint16_t blue) {
-  const std::uint8_t r = channel_from_fraction(red);
-  const std::uint8_t g = channel_from_fraction(green);
-  const std::uint8_t b = channel_from_fraction(blue);
-  for (SwatchColour& s : swatches) {
-    if (s.id == id) {
-      s.r = r;
-      s.g = g;
-      s.b = b;
-      return;
-    }
-  }
-  swatches.push_back({std::nullopt, id, r, g, b});
 }
 
 bool read_colour_record(Cur& cur, ColourLayout layout, std::vector<SwatchColour>& swatches) {

@@ -17,11 +17,6 @@ std::vector<SwatchColour> default_swatches();
 // A 16-bit fraction of 65536 as a 0-255 channel, halves rounded up.
 std::uint8_t channel_from_fraction(std::uint16_t v);
 
-// Sets the swatch with `id` to the colour, keeping its name, or appends an
-// unnamed swatch.
-void apply_colour(std::vector<SwatchColour>& swatches, std::uint16_t id, std::uint16_t red,
-                  std::uint16_t green, std::uint16_t blue);
-
 // Reads the colour record at the cursor into `swatches` and moves past it.
 // Fails only when the record itself does not fit; damaged entries inside it
 // are left out silently.

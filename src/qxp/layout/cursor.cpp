@@ -1,17 +1,16 @@
 #include "qxp/layout/cursor.h"
 
+#include <algorithm>
+
+#include "qxp/byte_order.h"
+
 namespace tarnvale::qxp::layout {
 
-std::uint32_t read_uint(const std::uint8_t* p, std::size_t n, bool big_endian) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    v = (v << 8) | p[big_endian ? i : n - 1 - i];
-  }
-  return v;
-}
-
 std::optional<std::span<const std::uint8_t>> Cur::bytes(std::size_t n) {
-  if (n > remaining()) return std::nullopt;  // never pos_ + n: it could wrap
+  if (failed_ || n > remaining()) {  // never pos_ + n: it could wrap
+    fail();
+    return std::nullopt;
+  }
   auto out = data_.subspan(pos_, n);
   pos_ += n;
   return out;
@@ -26,7 +25,7 @@ std::optional<std::uint8_t> Cur::u8() {
 std::optional<std::uint16_t> Cur::u16() {
   auto b = bytes(2);
   if (!b) return std::nullopt;
-  return static_cast<std::uint16_t>(read_uint(b->data(), 2, big_endian_));
+  return static_cast<std::uint16_t>(unpack_uint(b->first<2>(), big_endian_));
 }
 
 std::optional<std::int16_t> Cur::i16() {
@@ -38,7 +37,7 @@ std::optional<std::int16_t> Cur::i16() {
 std::optional<std::uint32_t> Cur::u32() {
   auto b = bytes(4);
   if (!b) return std::nullopt;
-  return read_uint(b->data(), 4, big_endian_);
+  return unpack_uint(b->first<4>(), big_endian_);
 }
 
 std::optional<std::int32_t> Cur::i32() {
@@ -56,33 +55,60 @@ std::optional<double> Cur::frac() {
 bool Cur::skip(std::size_t n) { return bytes(n).has_value(); }
 
 bool Cur::seek(std::size_t pos) {
-  if (pos > data_.size()) return false;
+  if (failed_ || pos > data_.size()) return fail();
   pos_ = pos;
   return true;
+}
+
+std::optional<Cur> Cur::sub(std::size_t n) {
+  const std::uint64_t start = offset();
+  auto body = bytes(n);
+  if (!body) return std::nullopt;
+  return Cur(*body, big_endian_, start);
+}
+
+Cur Cur::at(std::size_t pos) const {
+  Cur copy = *this;
+  copy.seek(pos);
+  return copy;
 }
 
 bool Cur::skip_record() { return record().has_value(); }
 
 std::optional<Cur> Cur::record() {
+  const std::size_t start = pos_;
   auto length = u32();
   if (!length) return std::nullopt;
-  auto body = bytes(*length);
-  if (!body) return std::nullopt;
-  return Cur(*body, big_endian_);
+  auto body = sub(*length);
+  if (!body) pos_ = start;  // the length word is not half read
+  return body;
 }
 
 std::optional<std::span<const std::uint8_t>> Cur::platform_str() {
-  if (pos_ >= data_.size()) return std::nullopt;
+  if (failed_ || pos_ >= data_.size()) {
+    fail();
+    return std::nullopt;
+  }
   if (big_endian_) {
-    const std::uint8_t n = data_[pos_++];
-    return bytes(n);
+    const std::size_t n = data_[pos_];
+    if (n > remaining() - 1) {
+      fail();
+      return std::nullopt;
+    }
+    auto out = data_.subspan(pos_ + 1, n);
+    pos_ += 1 + n;
+    return out;
   }
-  const std::size_t start = pos_;
-  while (pos_ < data_.size()) {
-    const std::uint8_t c = data_[pos_++];
-    if (c == 0) return data_.subspan(start, pos_ - 1 - start);
-    if (pos_ - start == 256) return std::nullopt;  // a 256th byte that is not NUL
+  // A NUL ends the string; a 256th byte that is not NUL means damage.
+  const std::size_t max_scan = std::min<std::size_t>(remaining(), 256);
+  for (std::size_t i = 0; i < max_scan; ++i) {
+    if (data_[pos_ + i] == 0) {
+      auto out = data_.subspan(pos_, i);
+      pos_ += i + 1;
+      return out;
+    }
   }
+  fail();
   return std::nullopt;
 }
 

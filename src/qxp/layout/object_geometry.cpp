@@ -6,13 +6,14 @@
 namespace tarnvale::qxp::layout {
 namespace {
 
-std::optional<BezierPoint> read_point(Cur& cur) {
+// The path list: for each path a u16 point count, then its points of six
+// 16.16 values each.
+constexpr std::size_t kPointSize = 24;
+constexpr std::size_t kPathListOffset = 2;  // a word in front of the path count is not used
+
+BezierPoint read_point(Cur& cur) {
   double v[6];
-  for (double& x : v) {
-    const auto f = cur.frac();
-    if (!f) return std::nullopt;
-    x = *f;
-  }
+  for (double& x : v) x = cur.frac().value_or(0);
   return BezierPoint{v[0], v[1], v[2], v[3], v[4], v[5]};
 }
 
@@ -25,9 +26,8 @@ std::optional<std::vector<BezierPoint>> read_paths(Cur& body, unsigned paths) {
     const auto count = body.u16();
     if (!count || *count == 0) return std::nullopt;
     for (unsigned i = 0; i < *count; ++i) {
-      const auto point = read_point(body);
-      if (!point) return std::nullopt;
-      points.push_back(*point);
+      if (body.remaining() < kPointSize) return std::nullopt;
+      points.push_back(read_point(body));
     }
   }
   if (points.size() < 2) return std::nullopt;
@@ -38,11 +38,8 @@ std::optional<std::vector<BezierPoint>> read_paths(Cur& body, unsigned paths) {
 
 std::optional<Rect> read_bbox(Cur& cur) {
   Rect r{};
-  for (double& v : r) {
-    const auto f = cur.frac();
-    if (!f) return std::nullopt;
-    v = *f;
-  }
+  for (double& v : r) v = cur.frac().value_or(0);
+  if (cur.failed()) return std::nullopt;
   return r;
 }
 
@@ -50,21 +47,20 @@ BezierRecord read_bezier_bbox(Cur& cur) {
   const auto length = cur.u32();
   if (!length) return {};
   if (*length == 0) return {true, std::nullopt};
-  if (cur.remaining() < *length || cur.remaining() < 2) return {};
+  if (cur.remaining() < 2) return {};
 
   // The body is read through a cursor of its own: a record too short for
   // its fields must not borrow the next record's bytes.
-  Cur body(cur.data().subspan(cur.pos(), *length), cur.big_endian());
-  if (!body.skip(2)) return {};
-  const auto paths = body.u16();
-  if (!paths) return {};
-  const auto bbox = read_bbox(body);
+  auto body = cur.sub(*length);
+  if (!body) return {};
+  body->seek(kPathListOffset);
+  const auto paths = body->u16();
+  const auto bbox = read_bbox(*body);
   if (!bbox) return {};
 
   BezierOutline outline;
   outline.bbox = *bbox;
-  outline.points = read_paths(body, *paths);
-  cur.skip(*length);
+  outline.points = read_paths(*body, *paths);
   return {true, std::move(outline)};
 }
 

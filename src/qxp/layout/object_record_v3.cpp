@@ -30,18 +30,33 @@ constexpr std::string_view kShapeNames[] = {
 };
 constexpr std::uint8_t kPolygonShape = 5;
 
+// Fields of the common header, as offsets from the record's first byte.
+constexpr std::size_t kTypeByteOffset = 0;     // then the colour id
+constexpr std::size_t kContentWordOffset = 6;  // then the flag byte
+constexpr std::size_t kRotationOffset = 12;
+constexpr std::size_t kGradientWordOffset = 24;
+constexpr std::size_t kClassOffsetV33 = 34;  // then the shape code and a 16.16 value not used
+
 std::optional<CommonHeader> read_header(Cur& cur, bool v33) {
+  auto head = cur.sub(v33 ? kObjectHeaderSizeV33 : kObjectHeaderSizeV31);
+  if (!head) return std::nullopt;
+  head->seek(kTypeByteOffset);
+  const auto type_byte = head->u8();
+  const auto colour = head->u8();
+  head->seek(kContentWordOffset);
+  const auto content = head->u32();
+  const auto flags = head->u8();
+  head->seek(kRotationOffset);
+  const auto rotation = head->frac();
+  head->seek(kGradientWordOffset);
+  const auto gradient = head->u32();
   CommonHeader h;
-  const auto type_byte = cur.u8();
-  const auto colour = cur.u8();
-  if (!type_byte || !colour || !cur.skip(4)) return std::nullopt;
-  const auto content = cur.u32();
-  const auto flags = cur.u8();
-  if (!content || !flags || !cur.skip(1)) return std::nullopt;
-  const auto rotation = cur.frac();
-  if (!rotation || !cur.skip(8)) return std::nullopt;
-  const auto gradient = cur.u32();
-  if (!gradient || !cur.skip(6)) return std::nullopt;
+  if (v33) {
+    head->seek(kClassOffsetV33);
+    h.content_class = head->u8().value_or(0);
+    h.shape_code = head->u8().value_or(0);
+  }
+  if (head->failed()) return std::nullopt;
   h.type_byte = *type_byte;
   h.colour = *colour;
   h.scrambled_content = static_cast<std::uint16_t>(*content & 0xFFFFu);
@@ -49,13 +64,6 @@ std::optional<CommonHeader> read_header(Cur& cur, bool v33) {
   h.no_colour = (*flags & (cur.big_endian() ? 0x80u : 0x01u)) != 0;
   h.rotation = *rotation;
   h.gradient = *gradient != 0;
-  if (v33) {
-    const auto content_class = cur.u8();
-    const auto shape_code = cur.u8();
-    if (!content_class || !shape_code || !cur.frac()) return std::nullopt;
-    h.content_class = *content_class;
-    h.shape_code = *shape_code;
-  }
   return h;
 }
 
@@ -102,13 +110,39 @@ std::optional<ObjectKind> content_kind_v33(std::uint8_t content_class, std::uint
 
 bool skip_record_if(Cur& cur, bool present) { return !present || cur.skip_record(); }
 
-bool read_line_tail(Cur& cur) { return cur.frac() && cur.skip(2); }
+// A 16.16 value not used, then 2 bytes.
+constexpr std::size_t kLineTailSize = 6;
+
+bool read_line_tail(Cur& cur) { return cur.skip(kLineTailSize); }
+
+// Each box tail below starts with the frame block (4, 4, 1 and 1 bytes, none
+// of them kept) and 4 unused bytes.
+constexpr std::size_t kFrameSize = 10;
+constexpr std::size_t kTailLead = kFrameSize + 4;
+
+// Empty box: a word that announces the box's last record, then 74 unused bytes.
+constexpr std::size_t kEmptyTailSize = kTailLead + 4 + 74;
 
 bool read_empty_tail(Cur& cur, bool polygon) {
-  if (!read_frame_v3(cur) || !cur.skip(4)) return false;
-  const auto e = cur.u32();
-  return e && cur.skip(74) && skip_record_if(cur, polygon) && skip_record_if(cur, *e != 0);
+  auto tail = cur.sub(kEmptyTailSize);
+  if (!tail) return false;
+  tail->seek(kTailLead);
+  const std::uint32_t end_record = *tail->u32();
+  skip_record_if(cur, polygon);
+  skip_record_if(cur, end_record != 0);
+  return !cur.failed();
 }
+
+// Text box: a word that announces the box's last record, the text offset,
+// 4 unused bytes, seven 16.16 values not used, the column count, then 21
+// bytes not used (one u32 among them).
+constexpr std::size_t kTextSettingsSize = kTailLead + 4 + 4 + 4 + 7 * 4 + 1 + 1 + 8 + 4 + 8;
+constexpr std::size_t kColumnsOffset = kTailLead + 4 + 4 + 4 + 7 * 4;
+// The story tail of a frame that starts a story or has none: 4 unused
+// bytes, a word that announces a record, 4 unused bytes.
+constexpr std::size_t kStoryTailSize = 12;
+constexpr std::size_t kStoryRecordWordOffset = 4;
+constexpr std::size_t kStorylessExtraSize = 12;
 
 struct TextTail {
   std::uint32_t text_offset = 0;
@@ -116,53 +150,65 @@ struct TextTail {
 };
 
 std::optional<TextTail> read_text_tail(Cur& cur, bool polygon, std::uint16_t content_id) {
-  if (!read_frame_v3(cur) || !cur.skip(4)) return std::nullopt;
-  const auto a = cur.u32();
-  const auto text_offset = cur.u32();
-  if (!a || !text_offset || !cur.skip(4)) return std::nullopt;
-  for (int i = 0; i < 7; ++i) {
-    if (!cur.frac()) return std::nullopt;
-  }
-  const auto columns = cur.u8();
-  if (!columns || !cur.skip(1) || !cur.skip(8) || !cur.u32() || !cur.skip(8)) return std::nullopt;
-  if (!skip_record_if(cur, polygon)) return std::nullopt;
+  auto settings = cur.sub(kTextSettingsSize);
+  if (!settings) return std::nullopt;
+  settings->seek(kTailLead);
+  const std::uint32_t end_record = *settings->u32();
+  const std::uint32_t text_offset = *settings->u32();
+  settings->seek(kColumnsOffset);
+  const std::uint8_t columns = *settings->u8();
+
+  skip_record_if(cur, polygon);
   // A frame that continues a story has no story tail.
-  if (content_id == 0 || *text_offset == 0) {
-    if (!cur.skip(4)) return std::nullopt;
-    const auto c = cur.u32();
-    if (!c || !cur.skip(4) || !skip_record_if(cur, *c != 0)) return std::nullopt;
-    if (content_id == 0 && !cur.skip(12)) return std::nullopt;
+  if (content_id == 0 || text_offset == 0) {
+    if (auto story_tail = cur.sub(kStoryTailSize)) {
+      story_tail->seek(kStoryRecordWordOffset);
+      skip_record_if(cur, *story_tail->u32() != 0);
+    }
+    if (content_id == 0) cur.skip(kStorylessExtraSize);
   }
-  if (!skip_record_if(cur, *a != 0)) return std::nullopt;
-  return TextTail{*text_offset, *columns};
+  skip_record_if(cur, end_record != 0);
+  if (cur.failed()) return std::nullopt;
+  return TextTail{text_offset, columns};
 }
+
+// Picture box: the words that announce its records, around the picture
+// settings (14 unused bytes, six 16.16 values not used, 22 unused bytes).
+constexpr std::size_t kPictureHeadSizeV33 =
+    kTailLead + 4 + 2 + 4;  // data word, 2 bytes, front word
+constexpr std::size_t kPictureHeadSizeV31 = kTailLead + 4 + 5 + 1 + 4;  // front word last
+constexpr std::size_t kPictureSettingsSize = 14 + 6 * 4 + 22 + 4 + 4;   // back word, 4 bytes
+constexpr std::size_t kBackRecordWordOffset = 14 + 6 * 4 + 22;
 
 bool read_picture_tail(Cur& cur, bool polygon, bool v33) {
-  if (!read_frame_v3(cur) || !cur.skip(4)) return false;
-  std::uint32_t p = 0;
-  if (v33) {
-    const auto p_word = cur.u32();
-    if (!p_word || !cur.skip(2)) return false;
-    p = *p_word;
-  } else if (!cur.skip(4) || !cur.skip(5) || !cur.skip(1)) {
-    return false;
-  }
-  const auto q = cur.u32();
-  if (!q || !cur.skip(14)) return false;
-  for (int i = 0; i < 6; ++i) {
-    if (!cur.frac()) return false;
-  }
-  if (!cur.skip(22)) return false;
-  const auto s = cur.u32();
-  return s && cur.skip(4) && skip_record_if(cur, polygon) && skip_record_if(cur, *q != 0) &&
-         skip_record_if(cur, p != 0) && skip_record_if(cur, *s != 0);
+  auto head = cur.sub(v33 ? kPictureHeadSizeV33 : kPictureHeadSizeV31);
+  auto settings = cur.sub(kPictureSettingsSize);
+  if (!head || !settings) return false;
+  head->seek(kTailLead);
+  const std::uint32_t data_record = v33 ? *head->u32() : 0;  // 3.3 only
+  head->seek(head->len() - 4);
+  const std::uint32_t front_record = *head->u32();
+  settings->seek(kBackRecordWordOffset);
+  const std::uint32_t back_record = *settings->u32();
+  skip_record_if(cur, polygon);
+  skip_record_if(cur, front_record != 0);
+  skip_record_if(cur, data_record != 0);
+  skip_record_if(cur, back_record != 0);
+  return !cur.failed();
 }
 
+// Group: 10 unused bytes, the member count, 6 unused bytes, the members.
+constexpr std::size_t kGroupHeadSize = 10 + 2 + 6;
+constexpr std::size_t kMemberCountOffset = 10;
+constexpr std::size_t kMemberSize = 4;
+
 bool read_group_tail(Cur& cur) {
-  if (!cur.skip(10)) return false;
-  const auto members = cur.u16();
-  if (!members || *members > kMaxGroupMembersV3 || !cur.skip(6)) return false;
-  return cur.skip(4 * static_cast<std::size_t>(*members));
+  auto head = cur.sub(kGroupHeadSize);
+  if (!head) return false;
+  head->seek(kMemberCountOffset);
+  const std::uint16_t members = *head->u16();
+  if (members > kMaxGroupMembersV3) return false;
+  return cur.skip(kMemberSize * members);
 }
 
 ObjectRecordV3 failed() { return ObjectRecordV3{}; }
@@ -175,8 +221,6 @@ ObjectRecordV3 unsupported(std::string_view what, unsigned value) {
 }
 
 }  // namespace
-
-bool read_frame_v3(Cur& cur) { return cur.u32() && cur.u32() && cur.u8() && cur.u8(); }
 
 ObjectRecordV3 read_object_v3(Cur& cur, std::uint16_t key, bool v33) {
   const auto header = read_header(cur, v33);

@@ -19,9 +19,6 @@ constexpr std::size_t kObjectHeaderSizeV33 = 40;
 // Most members a group record may list before it counts as damaged.
 constexpr std::uint16_t kMaxGroupMembersV3 = 10000;
 
-// Steps over the 10-byte frame block of a box; false when it is cut short.
-bool read_frame_v3(Cur& cur);
-
 struct ObjectRecordV3 {
   enum class Status {
     kObject,       // `object` holds the decoded item

@@ -12,6 +12,13 @@ constexpr std::uint8_t kContentGroup = 2;
 constexpr std::uint8_t kContentText = 3;
 constexpr std::uint8_t kContentPicture = 4;
 
+// Fields of the common part, as offsets from the record's first byte.
+constexpr std::size_t kFlagsOffset = 0;
+constexpr std::size_t kColourIdOffset = 2;
+constexpr std::size_t kContentWordOffset = 12;  // then the 16.16 rotation
+constexpr std::size_t kGradientWordOffset = 32;
+constexpr std::size_t kScrambledTypeOffset = 42;  // then the scrambled shape
+
 // Every body but a group's starts with this many ignored bytes.
 constexpr std::size_t kBodyLead = 64;
 
@@ -211,19 +218,29 @@ std::optional<std::string_view> shape_name_v4(std::uint8_t shape) {
   }
 }
 
-ObjectStepV4 read_object_v4(Cur& cur, deob::Deob4& d) {
-  const auto head = cur.bytes(kObjectCommonSizeV4);
+ObjectStep read_object_v4(Cur& cur, deob::Deob4& d) {
+  auto head = cur.sub(kObjectCommonSizeV4);
   if (!head) return ObjectDamaged{};
-  const std::uint8_t* h = head->data();
-  const bool big = cur.big_endian();
+  head->seek(kFlagsOffset);
+  const std::uint8_t flags = *head->u8();
+  head->seek(kColourIdOffset);
+  const std::uint16_t colour_id = *head->u16();
+  head->seek(kContentWordOffset);
+  const std::uint32_t content_word = *head->u32();
+  const std::int32_t rotation = *head->i32();
+  head->seek(kGradientWordOffset);
+  const std::uint32_t gradient_word = *head->u32();
+  head->seek(kScrambledTypeOffset);
+  const std::uint8_t scrambled_type = *head->u8();
+  const std::uint8_t scrambled_shape = *head->u8();
 
   Common c;
   // The three scrambled fields, in the order the stream demands.
-  c.content_type = static_cast<std::uint8_t>(h[42] ^ (d.value & 0xFFu));
+  c.content_type = static_cast<std::uint8_t>(scrambled_type ^ (d.value & 0xFFu));
   d.next_shift(c.content_type);
-  c.shape = static_cast<std::uint8_t>(h[43] ^ (d.value & 0xFFu));
-  c.content_id = static_cast<std::uint16_t>((read_uint(h + 12, 4, big) & 0xFFFFu) ^ d.value);
-  c.has_gradient = read_uint(h + 32, 4, big) != 0;
+  c.shape = static_cast<std::uint8_t>(scrambled_shape ^ (d.value & 0xFFu));
+  c.content_id = static_cast<std::uint16_t>((content_word & 0xFFFFu) ^ d.value);
+  c.has_gradient = gradient_word != 0;
 
   const auto shape_name = shape_name_v4(c.shape);
   if (!shape_name) {
@@ -242,11 +259,10 @@ ObjectStepV4 read_object_v4(Cur& cur, deob::Deob4& d) {
   ObjectGeom o;
   o.kind = kind_of(c.content_type, shape);
   o.shape = *shape_name;
-  o.rotation = static_cast<double>(static_cast<std::int32_t>(read_uint(h + 16, 4, big))) / 65536.0;
-  const std::uint8_t no_colour_bit = big ? 0x80 : 0x01;
-  if ((h[0] & no_colour_bit) == 0) {
-    o.colour = static_cast<std::uint16_t>(read_uint(h + 2, 2, big));
-  }
+  o.rotation = static_cast<double>(rotation) / 65536.0;
+  // The no-colour bit sits at the byte's first bit in the file's order.
+  const std::uint8_t no_colour_bit = cur.big_endian() ? 0x80 : 0x01;
+  if ((flags & no_colour_bit) == 0) o.colour = colour_id;
   if (!read_body(cur, c, o)) return ObjectDamaged{};
 
   const bool text = o.kind == ObjectKind::TextBox || o.kind == ObjectKind::TextPath;

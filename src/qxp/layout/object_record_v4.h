@@ -7,13 +7,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <variant>
 
 #include "qxp/deob.h"
 #include "qxp/layout/cursor.h"
 #include "qxp/layout/model.h"
+#include "qxp/layout/record_walk.h"
 
 namespace tarnvale::qxp::layout {
 
@@ -28,26 +27,12 @@ constexpr std::uint16_t kMaxGroupMembersV4 = 10000;
 // (0, 3, 10 and above 11).
 std::optional<std::string_view> shape_name_v4(std::uint8_t shape);
 
-// A record whose content type or shape we cannot lay out; the description
-// says which, for the page walk's note.
-struct ObjectNotDecoded {
-  std::string description;
-  friend bool operator==(const ObjectNotDecoded&, const ObjectNotDecoded&) = default;
-};
-
-// A record cut off by the end of the stream or breaking a limit.
-struct ObjectDamaged {
-  friend bool operator==(const ObjectDamaged&, const ObjectDamaged&) = default;
-};
-
-using ObjectStepV4 = std::variant<ObjectGeom, ObjectNotDecoded, ObjectDamaged>;
-
 // Reads the object record at the cursor, undoing the scrambling of its
 // content type, shape and content id with `d`. On an object the cursor ends
 // after the record and `d` has stepped past it. On the other two outcomes
 // neither the cursor nor `d` is fit for another record; no partial object is
 // returned.
-ObjectStepV4 read_object_v4(Cur& cur, deob::Deob4& d);
+ObjectStep read_object_v4(Cur& cur, deob::Deob4& d);
 
 }  // namespace tarnvale::qxp::layout
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "qxp/byte_order.h"
 #include "qxp/chain.h"
 
 namespace tarnvale::qxp::layout {
@@ -13,6 +14,9 @@ namespace {
 constexpr std::size_t kWindowsPictureStart = 46;
 // A Mac picture starts with its size word 4 bytes into the stream.
 constexpr std::size_t kMacPictureStart = 4;
+// A bitmap file header: "BM", the u32 file size, then 8 more bytes.
+constexpr std::size_t kBitmapSizeOffset = 2;
+constexpr std::size_t kBitmapFileHeaderSize = 14;
 
 // The room left in front of the stream: a Mac stream goes where its first 4
 // bytes line up with the last 4 of the PICT file header, so that a PICT
@@ -55,13 +59,14 @@ std::optional<PictureData> cut_windows(std::vector<std::uint8_t> buf) {
     return found(std::move(buf), "wmf");
   }
   if (pic[0] == 'B' && pic[1] == 'M') {
-    if (pic.size() < 6) return std::nullopt;
-    const std::uint32_t file_size =
-        static_cast<std::uint32_t>(pic[2]) | static_cast<std::uint32_t>(pic[3]) << 8 |
-        static_cast<std::uint32_t>(pic[4]) << 16 | static_cast<std::uint32_t>(pic[5]) << 24;
+    // A bitmap file gives its size little-endian, whatever the document's order.
+    const auto file_size = read_u32(pic, kBitmapSizeOffset, /*big_endian=*/false);
+    if (!file_size) return std::nullopt;
     drop_preamble();
-    // A size below the 14-byte file header cannot be right: keep everything.
-    if (file_size >= 14) buf.resize(std::min<std::size_t>(file_size, buf.size()));
+    // A size below the file header cannot be right: keep everything.
+    if (*file_size >= kBitmapFileHeaderSize) {
+      buf.resize(std::min<std::size_t>(*file_size, buf.size()));
+    }
     return found(std::move(buf), "bmp");
   }
   return PictureData{};
@@ -78,15 +83,6 @@ std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> st
                                                 bool big_endian) {
   std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
   buf.insert(buf.end(), stream.begin(), stream.end());
-  return cut(std::move(buf), big_endian);
-}
-
-std::optional<PictureData> sniff_picture(std::span<const std::uint8_t> file,
-                                         std::uint32_t picture_block, bool big_endian) {
-  // The chain is joined straight into the buffer that becomes the picture,
-  // so each picture is copied out of the file once.
-  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
-  chain::append_chain(file, picture_block, big_endian, buf);
   return cut(std::move(buf), big_endian);
 }
 

@@ -3,6 +3,7 @@
 #include "qxp/layout/colours.h"
 #include "qxp/layout/fonts.h"
 #include "qxp/layout/formats.h"
+#include "qxp/layout/record_walk.h"
 #include "qxp/layout/tab_stops.h"
 
 namespace tarnvale::qxp::layout {
@@ -12,23 +13,17 @@ namespace {
 // belongs to the entry.
 constexpr std::size_t kOwnerWordOffset = 90;
 
-bool skip_records(Cur& cur, std::uint32_t n) {
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (!cur.skip_record()) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool skip_owner_entries(Cur& cur) {
-  const auto body = cur.record();
+  auto body = cur.record();
   if (!body) return false;
-  const auto data = body->data();
   std::uint32_t owners = 0;
-  for (std::size_t at = 0; data.size() - at >= kOwnerEntrySizeV4; at += kOwnerEntrySizeV4) {
+  while (body->remaining() >= kOwnerEntrySizeV4) {
+    Cur entry = *body->sub(kOwnerEntrySizeV4);
+    entry.seek(kOwnerWordOffset);
     // Only zero or not matters, so the byte order does not.
-    if (data[at + kOwnerWordOffset] != 0 || data[at + kOwnerWordOffset + 1] != 0) ++owners;
+    if (*entry.u16() != 0) ++owners;
   }
   if (owners > kMaxTrailingRecordsV4) return false;
   return skip_records(cur, owners);

@@ -175,12 +175,4 @@ std::optional<std::size_t> story_text_size(std::span<const std::uint8_t> file,
   return size;
 }
 
-std::optional<RecoveredStory> parse_story(std::span<const std::uint8_t> file,
-                                          std::uint32_t story_block, bool big_endian,
-                                          std::span<const CharFormat> char_formats,
-                                          std::span<const ParaFormat> para_formats, bool v3) {
-  const std::vector<std::uint8_t> stream = chain::chain(file, story_block, big_endian);
-  return parse_story_stream(file, stream, story_block, big_endian, char_formats, para_formats, v3);
-}
-
 }  // namespace tarnvale::qxp::layout

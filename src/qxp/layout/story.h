@@ -13,20 +13,14 @@ namespace tarnvale::qxp::layout {
 // Most text-table entries one story may have (each names up to 256 bytes).
 constexpr std::size_t kMaxStoryTextEntries = 65536;
 
-// Reads the story whose block chain starts at `story_block`: gathers its
-// text from the blocks its text table names and cuts it into segments along
-// its character runs. Format indexes name entries of `char_formats` and
-// `para_formats`; an index past the list gives a segment without that
-// format. `v3` selects the 6-byte table entries of 3.1/3.3. Absent when the
-// story stream or its text table is damaged; short or missing run tables
-// only leave text without formats. A present story has at least one segment.
-std::optional<RecoveredStory> parse_story(std::span<const std::uint8_t> file,
-                                          std::uint32_t story_block, bool big_endian,
-                                          std::span<const CharFormat> char_formats,
-                                          std::span<const ParaFormat> para_formats, bool v3);
-
-// The same on a story stream that has already been joined from its chain;
-// text blocks are still taken from `file`.
+// Reads a story from its stream, already joined from the story's chain:
+// gathers its text from the file blocks its text table names and cuts it
+// into segments along its character runs. Format indexes name entries of
+// `char_formats` and `para_formats`; an index past the list gives a segment
+// without that format. `v3` selects the 6-byte table entries of 3.1/3.3.
+// Absent when the story stream or its text table is damaged; short or
+// missing run tables only leave text without formats. A present story has
+// at least one segment.
 std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> file,
                                                  std::span<const std::uint8_t> stream,
                                                  std::uint32_t story_id, bool big_endian,

@@ -5,19 +5,28 @@
 
 namespace tarnvale::qxp::layout {
 
-bool parse_tab_stops(Cur& cur) {
-  const auto body = cur.record();
-  if (!body) return false;
-  const std::size_t len = body->len();
-  if (len < 8) return true;
+namespace {
 
-  // Each 8-byte entry has a block of its own behind the record: a 4-byte
-  // head and 8 bytes per stop.
+// Each 8-byte entry of the record has a block of its own behind the record:
+// a 4-byte head and 8 bytes per stop.
+constexpr std::size_t kEntrySize = 8;
+constexpr std::size_t kStopCountOffset = 2;
+constexpr std::uint64_t kBlockHeadSize = 4;
+constexpr std::uint64_t kStopSize = 8;
+
+}  // namespace
+
+bool parse_tab_stops(Cur& cur) {
+  auto body = cur.record();
+  if (!body) return false;
+
   std::uint64_t behind = 0;
-  for (std::size_t off = 0; len - off >= 8; off += 8) {
-    const std::uint32_t stops = read_uint(body->data().data() + off + 2, 2, cur.big_endian());
+  while (body->remaining() >= kEntrySize) {
+    Cur entry = *body->sub(kEntrySize);  // whole, so its count is there
+    entry.seek(kStopCountOffset);
+    const std::uint32_t stops = *entry.u16();
     if (stops > kMaxTabStops) return false;
-    behind += 4 + 8 * std::uint64_t{stops};
+    behind += kBlockHeadSize + kStopSize * stops;
   }
   if (behind > cur.remaining()) return false;
   return cur.skip(static_cast<std::size_t>(behind));

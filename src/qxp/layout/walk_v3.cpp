@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "qxp/byte_order.h"
 #include "qxp/chain.h"
 #include "qxp/layout/char_formats_v3.h"
 #include "qxp/layout/colours.h"
 #include "qxp/layout/contents.h"
 #include "qxp/layout/cursor.h"
 #include "qxp/layout/fonts.h"
-#include "qxp/layout/pages_v3.h"
+#include "qxp/layout/object_record_v3.h"
+#include "qxp/layout/record_walk.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -19,22 +21,11 @@ constexpr std::size_t kBodyPagesOffset = 0x40;
 constexpr std::size_t kMasterPagesOffset = 0x75;
 constexpr std::uint32_t kRecordStreamBlock = 3;
 
-constexpr const char* kSetupNote =
-    "The document's internal setup records are damaged; fonts, colours and formats could not "
-    "all be decoded, and page geometry could not be located.";
-
 struct SetupV3 {
   std::vector<FontEntry> fonts;
   std::vector<SwatchColour> colours;
   std::vector<CharFormat> char_formats;
 };
-
-bool skip_records(Cur& cur, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (!cur.skip_record()) return false;
-  }
-  return true;
-}
 
 // The setup records in front of the first page record; absent when any of
 // them is damaged.
@@ -56,14 +47,45 @@ std::optional<SetupV3> read_setup(Cur& cur, bool v33) {
   return setup;
 }
 
+// 3.1/3.3 object records, read with the document key, which steps on after
+// every object read whole.
+class ObjectReaderV3 : public ObjectReader {
+ public:
+  ObjectReaderV3(std::uint16_t seed, std::uint16_t step, bool v33)
+      : key_(seed), step_(step), v33_(v33) {}
+
+  std::uint32_t object_count(std::uint32_t word) override { return word; }
+
+  ObjectStep read_object(Cur& cur) override {
+    ObjectRecordV3 r = read_object_v3(cur, key_, v33_);
+    switch (r.status) {
+      case ObjectRecordV3::Status::kObject:
+        key_ = static_cast<std::uint16_t>(key_ + step_);
+        return std::move(r.object);
+      case ObjectRecordV3::Status::kUnsupported:
+        return ObjectNotDecoded{std::move(r.description)};
+      case ObjectRecordV3::Status::kFailed:
+        break;
+    }
+    return ObjectDamaged{};
+  }
+
+ private:
+  std::uint16_t key_;
+  std::uint16_t step_;
+  bool v33_;
+};
+
 }  // namespace
 
 Result<LayoutDocument, HeaderError> parse_layout_v3(std::span<const std::uint8_t> bytes,
                                                     const QxpHeader& header) {
-  if (bytes.size() <= kMasterPagesOffset) return HeaderError{HeaderError::kTooShort, 0};
+  const auto body_pages = read_u16(bytes, kBodyPagesOffset, header.big_endian);
+  if (!body_pages || bytes.size() <= kMasterPagesOffset) {
+    return HeaderError{HeaderError::kTooShort, 0};
+  }
   const std::uint32_t master_count = bytes[kMasterPagesOffset];
-  const std::uint32_t page_count =
-      word_at(bytes, kBodyPagesOffset, header.big_endian) + master_count;
+  const std::uint32_t page_count = *body_pages + master_count;
   if (page_count > kMaxPagesV3) return HeaderError{HeaderError::kNotQuarkXPress, 0};
 
   LayoutDocument doc;
@@ -74,21 +96,12 @@ Result<LayoutDocument, HeaderError> parse_layout_v3(std::span<const std::uint8_t
       chain::chain(bytes, kRecordStreamBlock, header.big_endian);
   Cur cur(stream, header.big_endian);
   auto setup = read_setup(cur, v33);
-  if (!setup) {
-    doc.colours = default_swatches();
-    doc.notes.emplace_back(kSetupNote);
-    return doc;
-  }
+  if (!setup) return setup_failure_document(header);
   doc.fonts = std::move(setup->fonts);
   doc.colours = std::move(setup->colours);
 
-  PageWalkV3Params params;
-  params.page_count = page_count;
-  params.master_count = master_count;
-  params.seed = header.seed;
-  params.step = header.step;
-  params.v33 = v33;
-  PageWalkV3 walk = walk_pages_v3(cur, params, doc.notes);
+  ObjectReaderV3 reader(header.seed, header.step, v33);
+  PageWalk walk = walk_pages(cur, {page_count, master_count, /*v3=*/true}, reader, doc.notes);
   doc.pages = std::move(walk.pages);
 
   read_stories(bytes, header.big_endian, walk.story_ids, {setup->char_formats, {}, true},

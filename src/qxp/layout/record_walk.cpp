@@ -1,8 +1,8 @@
-#include "qxp/layout/pages_v3.h"
+#include "qxp/layout/record_walk.h"
 
 #include <unordered_set>
 
-#include "qxp/layout/object_record_v3.h"
+#include "qxp/layout/colours.h"
 #include "qxp/layout/page_settings.h"
 
 namespace tarnvale::qxp::layout {
@@ -10,6 +10,10 @@ namespace {
 
 // No object record is shorter than this; it bounds how many a page can hold.
 constexpr std::size_t kObjectRoomUnit = 40;
+
+constexpr const char* kSetupNote =
+    "The document's internal setup records are damaged; fonts, colours and formats could not "
+    "all be decoded, and page geometry could not be located.";
 
 std::string num(std::uint64_t v) { return std::to_string(v); }
 
@@ -32,7 +36,7 @@ std::string objects_ended_note(std::uint32_t page, std::size_t stored, std::uint
          num(count) + " objects were recovered on this page.";
 }
 
-std::string unsupported_note(std::uint32_t page, std::uint32_t object, std::uint32_t count,
+std::string not_decoded_note(std::uint32_t page, std::uint32_t object, std::uint32_t count,
                              const std::string& description) {
   return "Page " + num(page) + ": object " + num(object) + " of " + num(count) + " uses " +
          description +
@@ -42,55 +46,68 @@ std::string unsupported_note(std::uint32_t page, std::uint32_t object, std::uint
 
 }  // namespace
 
-PageWalkV3 walk_pages_v3(Cur& cur, const PageWalkV3Params& params,
-                         std::vector<std::string>& notes) {
-  PageWalkV3 walk;
-  std::uint16_t key = params.seed;
+PageWalk walk_pages(Cur& cur, const PageWalkParams& params, ObjectReader& reader,
+                    std::vector<std::string>& notes) {
+  PageWalk walk;
   std::unordered_set<std::uint32_t> seen_stories;
   for (std::uint32_t p = 1; p <= params.page_count; ++p) {
-    auto boxes = parse_page_settings(cur, true);
+    auto boxes = parse_page_settings(cur, params.v3);
     if (!boxes) {
       notes.push_back(pages_ended_note(walk.pages.size(), params.page_count));
       return walk;
     }
-    const auto count = cur.u32();
-    if (!count) {
+    const auto count_word = cur.u32();
+    if (!count_word) {
       notes.push_back(missing_count_note(p));
       return walk;
     }
+    const std::uint32_t count = reader.object_count(*count_word);
     PageGeom page;
     page.page_boxes = std::move(*boxes);
     page.is_master = p - 1 < params.master_count;
 
     const std::size_t room = cur.remaining() / kObjectRoomUnit + 1;
-    if (*count > room) {
-      notes.push_back(corrupt_count_note(p, *count, room));
+    if (count > room) {
+      notes.push_back(corrupt_count_note(p, count, room));
       walk.pages.push_back(std::move(page));
       return walk;
     }
-    page.objects.reserve(*count);
-    for (std::uint32_t j = 1; j <= *count; ++j) {
-      ObjectRecordV3 r = read_object_v3(cur, key, params.v33);
-      if (r.status == ObjectRecordV3::Status::kFailed) {
-        notes.push_back(objects_ended_note(p, page.objects.size(), *count));
-        walk.pages.push_back(std::move(page));
-        return walk;
+    page.objects.reserve(count);
+    for (std::uint32_t j = 1; j <= count; ++j) {
+      ObjectStep step = reader.read_object(cur);
+      if (auto* o = std::get_if<ObjectGeom>(&step)) {
+        if (o->story && o->text_offset == 0 && seen_stories.insert(*o->story).second) {
+          walk.story_ids.push_back(*o->story);
+        }
+        page.objects.push_back(std::move(*o));
+        continue;
       }
-      if (r.status == ObjectRecordV3::Status::kUnsupported) {
-        notes.push_back(unsupported_note(p, j, *count, r.description));
-        walk.pages.push_back(std::move(page));
-        return walk;
+      if (const auto* nd = std::get_if<ObjectNotDecoded>(&step)) {
+        notes.push_back(not_decoded_note(p, j, count, nd->description));
+      } else {
+        notes.push_back(objects_ended_note(p, page.objects.size(), count));
       }
-      const ObjectGeom& o = r.object;
-      if (o.story && o.text_offset == 0 && seen_stories.insert(*o.story).second) {
-        walk.story_ids.push_back(*o.story);
-      }
-      page.objects.push_back(std::move(r.object));
-      key = static_cast<std::uint16_t>(key + params.step);
+      walk.pages.push_back(std::move(page));
+      return walk;
     }
     walk.pages.push_back(std::move(page));
   }
   return walk;
+}
+
+bool skip_records(Cur& cur, std::uint32_t n) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (!cur.skip_record()) return false;
+  }
+  return true;
+}
+
+LayoutDocument setup_failure_document(const QxpHeader& header) {
+  LayoutDocument doc;
+  doc.header = header;
+  doc.colours = default_swatches();
+  doc.notes.emplace_back(kSetupNote);
+  return doc;
 }
 
 }  // namespace tarnvale::qxp::layout
