@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/utf8_text.h"
 #include "qxp/text.h"
-#include "utf8_text.h"
 
 namespace tarnvale::qxp {
 namespace {
