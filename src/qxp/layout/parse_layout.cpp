@@ -1,7 +1,7 @@
 #include "qxp/layout/parse_layout.h"
 
-#include "qxp/layout/walk_v3.h"
-#include "qxp/layout/walk_v4.h"
+#include "qxp/layout/v3/walk.h"
+#include "qxp/layout/v4/walk.h"
 
 namespace tarnvale::qxp::layout {
 

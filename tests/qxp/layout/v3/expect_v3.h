@@ -1,5 +1,5 @@
-#ifndef TARNVALE_TESTS_QXP_EXPECT_V3_H_
-#define TARNVALE_TESTS_QXP_EXPECT_V3_H_
+#ifndef TARNVALE_TESTS_QXP_LAYOUT_V3_EXPECT_V3_H_
+#define TARNVALE_TESTS_QXP_LAYOUT_V3_EXPECT_V3_H_
 
 // What the reader must make of a 3.1/3.3 test document, worked out from the
 // document's model alone.
@@ -152,4 +152,4 @@ namespace tarnvale::qxp::layout {
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_TESTS_QXP_EXPECT_V3_H_
+#endif  // TARNVALE_TESTS_QXP_LAYOUT_V3_EXPECT_V3_H_

@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_BOX_SETTINGS_H_
-#define TARNVALE_QXP_LAYOUT_BOX_SETTINGS_H_
+#ifndef TARNVALE_QXP_LAYOUT_V4_BOX_SETTINGS_H_
+#define TARNVALE_QXP_LAYOUT_V4_BOX_SETTINGS_H_
 
 // Fixed-layout settings blocks of 4.x text and picture boxes. Each reads
 // from the cursor and advances it; on failure the cursor stays where the
@@ -26,4 +26,4 @@ std::optional<std::uint32_t> read_picture_settings(Cur& cur);
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_BOX_SETTINGS_H_
+#endif  // TARNVALE_QXP_LAYOUT_V4_BOX_SETTINGS_H_

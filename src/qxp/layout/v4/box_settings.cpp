@@ -1,4 +1,4 @@
-#include "qxp/layout/box_settings.h"
+#include "qxp/layout/v4/box_settings.h"
 
 namespace tarnvale::qxp::layout {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_FORMATS_H_
-#define TARNVALE_QXP_LAYOUT_FORMATS_H_
+#ifndef TARNVALE_QXP_LAYOUT_V4_FORMATS_H_
+#define TARNVALE_QXP_LAYOUT_V4_FORMATS_H_
 
 // The 4.x character and paragraph format tables. A format's position in its
 // list is the index by which a story's run tables name it.
@@ -28,4 +28,4 @@ std::optional<std::vector<ParaFormat>> parse_para_formats(Cur& cur);
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_FORMATS_H_
+#endif  // TARNVALE_QXP_LAYOUT_V4_FORMATS_H_

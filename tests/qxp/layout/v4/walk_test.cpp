@@ -1,7 +1,7 @@
 // Whole 4.x documents: the test-document writer's model in, the reader's
 // LayoutDocument out, compared with what the model says it must be.
 
-#include "qxp/layout/walk_v4.h"
+#include "qxp/layout/v4/walk.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "qxp/doc_v4_expected.h"
 #include "qxp/header.h"
-#include "qxp/layout/walk_v4.h"
+#include "qxp/layout/v4/doc_v4_expected.h"
+#include "qxp/layout/v4/walk.h"
 #include "support/doc_v4.h"
 #include "support/real_docs.h"
 #include "support/sample_doc_v4.h"

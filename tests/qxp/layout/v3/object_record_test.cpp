@@ -1,11 +1,11 @@
 // 3.1/3.3 object records: the key, the type tables, every kind tail.
 
-#include "qxp/layout/object_record_v3.h"
+#include "qxp/layout/v3/object_record.h"
 
 #include <gtest/gtest.h>
 
-#include "qxp/expect_v3.h"
-#include "qxp/layout/object_record_v3.h"  // twice: the include guard holds
+#include "qxp/layout/v3/expect_v3.h"
+#include "qxp/layout/v3/object_record.h"  // twice: the include guard holds
 #include "support/bytes.h"
 #include "support/doc_v3.h"
 

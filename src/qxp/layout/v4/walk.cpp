@@ -1,4 +1,4 @@
-#include "qxp/layout/walk_v4.h"
+#include "qxp/layout/v4/walk.h"
 
 #include <string>
 #include <vector>
@@ -8,9 +8,9 @@
 #include "qxp/deob.h"
 #include "qxp/layout/contents.h"
 #include "qxp/layout/cursor.h"
-#include "qxp/layout/object_record_v4.h"
 #include "qxp/layout/record_walk.h"
-#include "qxp/layout/setup_v4.h"
+#include "qxp/layout/v4/object_record.h"
+#include "qxp/layout/v4/setup.h"
 
 namespace tarnvale::qxp::layout {
 namespace {

@@ -1,7 +1,7 @@
-#include "qxp/layout/object_record_v4.h"
+#include "qxp/layout/v4/object_record.h"
 
-#include "qxp/layout/box_settings.h"
 #include "qxp/layout/object_geometry.h"
+#include "qxp/layout/v4/box_settings.h"
 
 namespace tarnvale::qxp::layout {
 namespace {

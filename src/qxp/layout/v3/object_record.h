@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V3_H_
-#define TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V3_H_
+#ifndef TARNVALE_QXP_LAYOUT_V3_OBJECT_RECORD_H_
+#define TARNVALE_QXP_LAYOUT_V3_OBJECT_RECORD_H_
 
 // One object record of a 3.1/3.3 page. Object records carry no length word:
 // the rest of a record follows from its type, so a record of an unknown type
@@ -39,4 +39,4 @@ ObjectRecordV3 read_object_v3(Cur& cur, std::uint16_t key, bool v33);
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V3_H_
+#endif  // TARNVALE_QXP_LAYOUT_V3_OBJECT_RECORD_H_

@@ -1,12 +1,12 @@
 // The 4.x setup sequence: the records stepped over, the records they
 // announce, and the tables read on the way.
 
-#include "qxp/layout/setup_v4.h"
+#include "qxp/layout/v4/setup.h"
 
 #include <gtest/gtest.h>
 
-#include "qxp/doc_v4_expected.h"
-#include "qxp/layout/setup_v4.h"
+#include "qxp/layout/v4/doc_v4_expected.h"
+#include "qxp/layout/v4/setup.h"
 #include "support/bytes.h"
 #include "support/doc_v4.h"
 #include "support/sample_doc_v4.h"

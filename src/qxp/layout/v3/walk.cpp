@@ -1,4 +1,4 @@
-#include "qxp/layout/walk_v3.h"
+#include "qxp/layout/v3/walk.h"
 
 #include <optional>
 #include <string>
@@ -6,13 +6,13 @@
 
 #include "qxp/byte_order.h"
 #include "qxp/chain.h"
-#include "qxp/layout/char_formats_v3.h"
 #include "qxp/layout/colours.h"
 #include "qxp/layout/contents.h"
 #include "qxp/layout/cursor.h"
 #include "qxp/layout/fonts.h"
-#include "qxp/layout/object_record_v3.h"
 #include "qxp/layout/record_walk.h"
+#include "qxp/layout/v3/char_formats.h"
+#include "qxp/layout/v3/object_record.h"
 
 namespace tarnvale::qxp::layout {
 namespace {

@@ -1,4 +1,4 @@
-#include "qxp/layout/formats.h"
+#include "qxp/layout/v4/formats.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // Whole 3.1/3.3 documents from the test-document writer, read back through
 // parse_layout.
 
-#include "qxp/layout/walk_v3.h"
+#include "qxp/layout/v3/walk.h"
 
 #include <gtest/gtest.h>
 
-#include "qxp/expect_v3.h"
 #include "qxp/layout/parse_layout.h"
-#include "qxp/layout/walk_v3.h"  // twice: the include guard holds
+#include "qxp/layout/v3/expect_v3.h"
+#include "qxp/layout/v3/walk.h"  // twice: the include guard holds
 #include "support/doc_v3.h"
 
 namespace tarnvale::qxp::layout {

@@ -1,4 +1,4 @@
-#include "qxp/layout/object_record_v3.h"
+#include "qxp/layout/v3/object_record.h"
 
 #include <optional>
 #include <string_view>

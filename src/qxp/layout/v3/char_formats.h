@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_CHAR_FORMATS_V3_H_
-#define TARNVALE_QXP_LAYOUT_CHAR_FORMATS_V3_H_
+#ifndef TARNVALE_QXP_LAYOUT_V3_CHAR_FORMATS_H_
+#define TARNVALE_QXP_LAYOUT_V3_CHAR_FORMATS_H_
 
 #include <cstddef>
 #include <optional>
@@ -20,4 +20,4 @@ std::optional<std::vector<CharFormat>> parse_char_formats_v3(Cur& cur);
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_CHAR_FORMATS_V3_H_
+#endif  // TARNVALE_QXP_LAYOUT_V3_CHAR_FORMATS_H_

@@ -1,15 +1,15 @@
 // 4.x object records: de-scrambling, every kind and body layout, the records
 // that are not decoded and the ones that are damaged.
 
-#include "qxp/layout/object_record_v4.h"
+#include "qxp/layout/v4/object_record.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "qxp/doc_v4_expected.h"
-#include "qxp/layout/object_record_v4.h"
+#include "qxp/layout/v4/doc_v4_expected.h"
+#include "qxp/layout/v4/object_record.h"
 #include "support/bytes.h"
 #include "support/object_records_v4.h"
 

@@ -1,9 +1,9 @@
-#include "qxp/layout/formats.h"
+#include "qxp/layout/v4/formats.h"
 
 #include <gtest/gtest.h>
 
-#include "qxp/layout/formats.h"  // twice: the include guard holds
 #include "qxp/layout/tab_stops.h"
+#include "qxp/layout/v4/formats.h"  // twice: the include guard holds
 #include "support/format_records.h"
 
 namespace tarnvale::qxp::layout {

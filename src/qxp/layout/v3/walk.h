@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_WALK_V3_H_
-#define TARNVALE_QXP_LAYOUT_WALK_V3_H_
+#ifndef TARNVALE_QXP_LAYOUT_V3_WALK_H_
+#define TARNVALE_QXP_LAYOUT_V3_WALK_H_
 
 #include <cstdint>
 #include <span>
@@ -25,4 +25,4 @@ Result<LayoutDocument, HeaderError> parse_layout_v3(std::span<const std::uint8_t
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_WALK_V3_H_
+#endif  // TARNVALE_QXP_LAYOUT_V3_WALK_H_

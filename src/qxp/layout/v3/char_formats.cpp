@@ -1,4 +1,4 @@
-#include "qxp/layout/char_formats_v3.h"
+#include "qxp/layout/v3/char_formats.h"
 
 namespace tarnvale::qxp::layout {
 namespace {

@@ -8,11 +8,11 @@
 #include <functional>
 #include <string>
 
-#include "qxp/layout/box_settings.h"
-#include "qxp/layout/formats.h"
 #include "qxp/layout/object_geometry.h"
 #include "qxp/layout/page_settings.h"
 #include "qxp/layout/tab_stops.h"
+#include "qxp/layout/v4/box_settings.h"
+#include "qxp/layout/v4/formats.h"
 #include "support/format_records.h"
 #include "support/geometry_records.h"
 

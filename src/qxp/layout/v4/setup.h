@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_SETUP_V4_H_
-#define TARNVALE_QXP_LAYOUT_SETUP_V4_H_
+#ifndef TARNVALE_QXP_LAYOUT_V4_SETUP_H_
+#define TARNVALE_QXP_LAYOUT_V4_SETUP_H_
 
 // The setup records at the head of a 4.x record stream: fonts, colours, the
 // text formats and the records that are only stepped over.
@@ -45,4 +45,4 @@ std::optional<SetupV4> read_setup_v4(Cur& cur);
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_SETUP_V4_H_
+#endif  // TARNVALE_QXP_LAYOUT_V4_SETUP_H_

@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V4_H_
-#define TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V4_H_
+#ifndef TARNVALE_QXP_LAYOUT_V4_OBJECT_RECORD_H_
+#define TARNVALE_QXP_LAYOUT_V4_OBJECT_RECORD_H_
 
 // One object record of a 4.x page. Records carry no length word, so a record
 // of a kind we cannot lay out, or one cut short, cannot be stepped over: the
@@ -36,4 +36,4 @@ ObjectStep read_object_v4(Cur& cur, deob::Deob4& d);
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_OBJECT_RECORD_V4_H_
+#endif  // TARNVALE_QXP_LAYOUT_V4_OBJECT_RECORD_H_

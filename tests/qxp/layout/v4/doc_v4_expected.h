@@ -1,5 +1,5 @@
-#ifndef TARNVALE_TESTS_QXP_DOC_V4_EXPECTED_H_
-#define TARNVALE_TESTS_QXP_DOC_V4_EXPECTED_H_
+#ifndef TARNVALE_TESTS_QXP_LAYOUT_V4_DOC_V4_EXPECTED_H_
+#define TARNVALE_TESTS_QXP_LAYOUT_V4_DOC_V4_EXPECTED_H_
 
 // What a reader should make of a document the 4.x test-document writer
 // wrote, worked out from the writer's model alone.
@@ -282,4 +282,4 @@ inline LayoutDocument document(const tvtest::DocModelV4& m, const tvtest::Writte
 
 }  // namespace tarnvale::qxp::layout::expect_v4
 
-#endif  // TARNVALE_TESTS_QXP_DOC_V4_EXPECTED_H_
+#endif  // TARNVALE_TESTS_QXP_LAYOUT_V4_DOC_V4_EXPECTED_H_

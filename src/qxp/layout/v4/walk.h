@@ -1,5 +1,5 @@
-#ifndef TARNVALE_QXP_LAYOUT_WALK_V4_H_
-#define TARNVALE_QXP_LAYOUT_WALK_V4_H_
+#ifndef TARNVALE_QXP_LAYOUT_V4_WALK_H_
+#define TARNVALE_QXP_LAYOUT_V4_WALK_H_
 
 #include <cstdint>
 #include <span>
@@ -24,4 +24,4 @@ Result<LayoutDocument, HeaderError> parse_layout_v4(std::span<const std::uint8_t
 
 }  // namespace tarnvale::qxp::layout
 
-#endif  // TARNVALE_QXP_LAYOUT_WALK_V4_H_
+#endif  // TARNVALE_QXP_LAYOUT_V4_WALK_H_

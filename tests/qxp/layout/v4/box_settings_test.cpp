@@ -1,8 +1,8 @@
-#include "qxp/layout/box_settings.h"
+#include "qxp/layout/v4/box_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "qxp/layout/box_settings.h"  // twice: the include guard holds
+#include "qxp/layout/v4/box_settings.h"  // twice: the include guard holds
 #include "support/geometry_records.h"
 
 namespace tarnvale::qxp::layout {

@@ -1,10 +1,10 @@
-#include "qxp/layout/setup_v4.h"
+#include "qxp/layout/v4/setup.h"
 
 #include "qxp/layout/colours.h"
 #include "qxp/layout/fonts.h"
-#include "qxp/layout/formats.h"
 #include "qxp/layout/record_walk.h"
 #include "qxp/layout/tab_stops.h"
+#include "qxp/layout/v4/formats.h"
 
 namespace tarnvale::qxp::layout {
 namespace {

@@ -1,11 +1,11 @@
 // The 3.1/3.3 character format table: 46-byte entries behind two unused
 // bytes.
 
-#include "qxp/layout/char_formats_v3.h"
+#include "qxp/layout/v3/char_formats.h"
 
 #include <gtest/gtest.h>
 
-#include "qxp/layout/char_formats_v3.h"  // twice: the include guard holds
+#include "qxp/layout/v3/char_formats.h"  // twice: the include guard holds
 #include "support/bytes.h"
 #include "support/format_records.h"
 
