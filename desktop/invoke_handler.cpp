@@ -22,7 +22,7 @@ Reply answer(const Outcome<T>& outcome, ToJson to_json_value) {
   return {true, to_json_text(to_json_value(outcome.value()))};
 }
 
-Json null_value(const std::monostate&) { return Json(nullptr); }
+Json null_value(const std::monostate& /*none*/) { return Json(nullptr); }
 
 }  // namespace
 

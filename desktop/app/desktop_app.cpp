@@ -18,7 +18,7 @@
 namespace tarnvale_gui {
 namespace {
 
-constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
+constexpr std::size_t kConfigStackBytes = std::size_t{8} * 1024 * 1024;
 constexpr const char* kConfigThreadName = "tarnvale-config";
 
 struct ConfigJob {

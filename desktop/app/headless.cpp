@@ -39,7 +39,7 @@ std::int32_t run_headless(std::span<const std::string> args, std::ostream& err) 
     err.flush();
     return tarnvale::kExitUsage;
   }
-  const tarnvale::RunOutcome outcome = tarnvale::run_capturing(std::move(cli).value());
+  const tarnvale::RunOutcome outcome = tarnvale::run_capturing(cli.value());
   if (!outcome.message.empty()) {
     err << outcome.message << '\n';
     err.flush();

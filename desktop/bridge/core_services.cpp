@@ -41,7 +41,7 @@ void EventRegistry::unlisten(const std::string& event, std::uint64_t id) {
 
 bool EventRegistry::has_listeners(const std::string& event) const {
   const std::lock_guard lock(mutex_);
-  return listeners_.count(event) != 0;
+  return listeners_.contains(event);
 }
 
 void CoreServices::call(const ServiceCall& call, Respond respond) {
@@ -74,7 +74,7 @@ void CoreServices::app(const ServiceCall& call, const Respond& respond) const {
   respond(reject_with(not_available_text("plugin:app|" + c)));
 }
 
-void CoreServices::path(const ServiceCall& call, const Respond& respond) const {
+void CoreServices::path(const ServiceCall& call, const Respond& respond) {
   const std::string& c = call.command;
   if (c == "join") {
     const auto paths = call.args.find("paths");

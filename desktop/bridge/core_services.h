@@ -42,7 +42,7 @@ class CoreServices : public FrameworkServices {
 
  private:
   void app(const ServiceCall& call, const Respond& respond) const;
-  void path(const ServiceCall& call, const Respond& respond) const;
+  static void path(const ServiceCall& call, const Respond& respond);
 
   AppIdentity identity_;
   EventRegistry& events_;

@@ -79,7 +79,7 @@ Outcome<DelvikResult> run_delvik(const AppHandle& app, const RunDelvikArgs& args
 
 // The engine of the desktop: tarnvale::run_capturing with the per-file
 // analysis, on the calling thread.
-tarnvale::RunOutcome run_engine_in_process(tarnvale::Cli cli);
+tarnvale::RunOutcome run_engine_in_process(const tarnvale::Cli& cli);
 
 }  // namespace tarnvale_gui
 

@@ -17,10 +17,7 @@ constexpr const char* kMainLabel = "main";
 // A label pattern is a non-empty glob of printable ASCII.
 bool valid_label_pattern(std::string_view pattern) {
   if (pattern.empty()) return false;
-  for (char ch : pattern) {
-    if (ch <= ' ' || ch > '~') return false;
-  }
-  return true;
+  return std::ranges::all_of(pattern, [](char ch) { return ch > ' ' && ch <= '~'; });
 }
 
 // The window icon is the application icon drawn at 32 pixels.

@@ -6,6 +6,7 @@
 // read afterwards.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ struct WindowConfig {
 
 // 32 x 32 RGBA, rows top to bottom.
 inline constexpr int kWindowIconEdge = 32;
-using WindowIconPixels = std::array<std::uint8_t, 4 * kWindowIconEdge * kWindowIconEdge>;
+using WindowIconPixels =
+    std::array<std::uint8_t, std::size_t{4} * kWindowIconEdge * kWindowIconEdge>;
 
 struct AppConfig {
   AppIdentity identity;

@@ -97,7 +97,10 @@ std::vector<GrantSet> default_grants() {
 
 bool glob_matches(std::string_view pattern, std::string_view label) {
   // Iterative match with one backtrack point for the last "*".
-  std::size_t p = 0, l = 0, star = std::string_view::npos, resume = 0;
+  std::size_t p = 0;
+  std::size_t l = 0;
+  std::size_t star = std::string_view::npos;
+  std::size_t resume = 0;
   while (l < label.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == label[l])) {
       ++p;

@@ -19,7 +19,8 @@ bool flag(const nlohmann::json& options, const char* key) {
 
 std::string text(const nlohmann::json& options, const char* key, std::string fallback) {
   const auto it = options.find(key);
-  return it != options.end() && it->is_string() ? it->get<std::string>() : fallback;
+  if (it != options.end() && it->is_string()) return it->get<std::string>();
+  return fallback;
 }
 
 // "*.[qQ][xX][dD]": GTK 3's patterns are case-sensitive, the filters are not.
@@ -110,7 +111,7 @@ void show_chooser(WindowHost& host, const nlohmann::json& options, bool save,
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   const bool multiple = !save && flag(options, "multiple");
-  gtk_file_chooser_set_select_multiple(chooser, multiple);
+  gtk_file_chooser_set_select_multiple(chooser, multiple ? TRUE : FALSE);
   if (save) gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   if (!directory) add_filters(chooser, options);
   const std::string start = text(options, "defaultPath", "");

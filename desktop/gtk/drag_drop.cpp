@@ -65,7 +65,7 @@ gboolean on_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, g
   return TRUE;
 }
 
-void on_leave(GtkWidget* widget, GdkDragContext*, guint, gpointer data) {
+void on_leave(GtkWidget* widget, GdkDragContext* /*context*/, guint /*time*/, gpointer data) {
   g_signal_stop_emission_by_name(widget, "drag-leave");
   auto& s = *static_cast<DragState*>(data);
   if (!s.inside || s.leave_timer != 0) return;
@@ -97,7 +97,7 @@ gboolean on_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, gui
 }
 
 void on_data(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
-             guint, guint time, gpointer user) {
+             guint /*info*/, guint time, gpointer user) {
   g_signal_stop_emission_by_name(widget, "drag-data-received");
   auto& s = *static_cast<DragState*>(user);
   std::vector<std::string> paths;

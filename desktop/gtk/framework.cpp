@@ -21,8 +21,8 @@ struct Runtime {
 };
 
 // One page message: routed through the channel, answered on the main thread.
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                    gpointer data) {
+gboolean on_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
+                    WebKitScriptMessageReply* reply, gpointer data) {
   auto& rt = *static_cast<Runtime*>(data);
   gchar* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
   const std::string message_text = text != nullptr ? text : "";
@@ -33,7 +33,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   g_object_ref(context);
   const char* uri = webkit_web_view_get_uri(rt.host.view);
   const CallOrigin origin{rt.host.config->window.label, uri != nullptr ? uri : ""};
-  rt.channel->handle(message_text, origin, [reply, context](Reply answer) {
+  rt.channel->handle(message_text, origin, [reply, context](const Reply& answer) {
     post_to_main([reply, context, envelope = reply_envelope(answer)] {
       JSCValue* value = jsc_value_new_string(context, envelope.c_str());
       webkit_script_message_reply_return_value(reply, value);
@@ -47,8 +47,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 
 // Only the app's own scheme may load; every other navigation, and every new
 // window, is refused.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer) {
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer /*data*/) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
@@ -75,11 +75,12 @@ void add_bridge_scripts(WebKitUserContentManager* manager) {
   }
 }
 
-WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer data) {
+WebKitWebView* on_automation_view(WebKitAutomationSession* /*session*/, gpointer data) {
   return static_cast<Runtime*>(data)->host.view;
 }
 
-void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
+                           gpointer data) {
   auto& rt = *static_cast<Runtime*>(data);
   WebKitApplicationInfo* info = webkit_application_info_new();
   webkit_application_info_set_name(info, rt.host.config->identity.product_name.c_str());
@@ -134,7 +135,8 @@ std::optional<std::string> Builder::run(const AppConfig& config, const RunOption
   rt.host.dialogs = dialogs_;
   rt.native = make_native_services(rt.host);
   rt.core = std::make_unique<CoreServices>(config.identity, rt.host.events, *rt.native);
-  PageChannel::Invoke invoke = invoke_ ? invoke_ : [](CommandMessage) { return false; };
+  PageChannel::Invoke invoke =
+      invoke_ ? invoke_ : [](const CommandMessage& /*message*/) { return false; };
   rt.channel = std::make_unique<PageChannel>(config.grants, std::move(invoke), *rt.core);
 
   WebKitWebContext* context = webkit_web_context_get_default();

@@ -48,7 +48,7 @@ class NativeServices : public FrameworkServices {
     respond(reject_with(not_available_text(name)));
   }
 
-  void window(const ServiceCall& call, const std::string& name, const Respond& respond) {
+  void window(const ServiceCall& call, const std::string& name, const Respond& respond) const {
     GtkWindow* w = host_.window;
     GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
     const GdkWindowState state = gdk != nullptr ? gdk_window_get_state(gdk) : GdkWindowState{};
@@ -58,7 +58,8 @@ class NativeServices : public FrameworkServices {
     if (c == "scale_factor")
       return respond(value(Json(gtk_widget_get_scale_factor(GTK_WIDGET(w)))));
     if (c == "inner_size" || c == "outer_size") {
-      int width = 0, height = 0;
+      int width = 0;
+      int height = 0;
       gtk_window_get_size(w, &width, &height);
       return respond(value(size_json(width, height)));
     }

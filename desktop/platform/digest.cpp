@@ -66,7 +66,7 @@ std::optional<std::string> sha256_file(const std::filesystem::path& path) {
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
   std::string text;
   // EVP_EncodeBlock takes an int length: encode in slices a multiple of 3 long.
-  constexpr std::size_t kSlice = 3 * 1024 * 1024;
+  constexpr std::size_t kSlice = std::size_t{3} * 1024 * 1024;
   std::size_t pos = 0;
   std::vector<unsigned char> out(4 * ((std::min(kSlice, bytes.size()) + 2) / 3) + 1);
   while (pos < bytes.size()) {

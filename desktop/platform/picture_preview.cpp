@@ -125,10 +125,11 @@ GObjectPtr<GdkPixbuf> decode(std::span<const std::uint8_t> bytes, std::string_vi
   g_signal_connect_data(loader.get(), "size-prepared",
                         reinterpret_cast<GCallback>(&on_size_prepared), &watch, nullptr,
                         static_cast<GConnectFlags>(0));
-  const bool written = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error);
+  const bool written =
+      gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error) != FALSE;
   g_clear_error(&error);
   // A loader must always be closed; after a failed write its answer is moot.
-  const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader.get(), written ? &error : nullptr) != FALSE;
   g_clear_error(&error);
   if (!written || !closed || watch.too_big) return nullptr;
 
@@ -172,6 +173,7 @@ PixelSize fit_into_box(PixelSize source, std::uint32_t edge) {
 }
 
 void area_average_rgb(const std::uint8_t* source, PixelSize from, std::size_t source_stride,
+                      // NOLINTNEXTLINE(readability-non-const-parameter): written through job.target
                       int channels, std::uint8_t* target, PixelSize to, std::size_t target_stride) {
   const AverageJob job{source,
                        source_stride,
@@ -195,7 +197,8 @@ void area_average_rgb(const std::uint8_t* source, PixelSize from, std::size_t so
   for (std::size_t band = 1; band < bands; ++band) {
     const auto [first, end] = band_rows(band);
     try {
-      helpers.emplace_back([&job, first, end, &band_sums = sums[band]] {
+      // Init-captures: clang before 16 cannot capture structured bindings.
+      helpers.emplace_back([&job, first = first, end = end, &band_sums = sums[band]] {
         average_rows(job, first, end, band_sums);
       });
     } catch (const std::system_error&) {

@@ -25,9 +25,9 @@ void fault_in(std::uint8_t* data, std::size_t size) {
   const auto begin = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (begin + page - 1) / page * page;
   const std::uintptr_t last = (begin + size) / page * page;
-  if (last > first) {
-    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-  }
+  // The whole pages inside the buffer, reached from data itself rather than
+  // from the address as a number.
+  if (last > first) ::madvise(data + (first - begin), last - first, MADV_POPULATE_WRITE);
 #else
   (void)data;
   (void)size;

@@ -1,5 +1,6 @@
 #include "engine/layout_outputs.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -10,10 +11,7 @@
 namespace tarnvale {
 
 bool LayoutOutputs::wrote_idml() const {
-  for (const auto& path : written) {
-    if (path.extension() == ".idml") return true;
-  }
-  return false;
+  return std::ranges::any_of(written, [](const auto& path) { return path.extension() == ".idml"; });
 }
 
 LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const std::string& base,

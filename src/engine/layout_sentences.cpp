@@ -24,22 +24,23 @@ std::string idml_left_out_note(const std::vector<std::uint32_t>& left_out, std::
          (one ? "Its" : "Their") + " text is still in the plain-text and RTF exports.";
 }
 
+// One item a sentence; a long sentence is wrapped in parentheses.
 std::vector<std::string> base_limitations() {
   return {
       std::string(kSourceOnlyRead),
-      "This build recovers page sizes, text/picture/line box geometry, box-to-story text flow, "
-      "fonts, and colour swatches from QuarkXPress v3.1-v4.1 documents (Mac- and "
-      "Windows-authored), exported as plain text, as a styled RTF file, and as an IDML package "
-      "for Adobe InDesign.",
-      "Per-character bold/italic/size/colour runs and paragraph formatting (alignment, leading, "
-      "indents, spacing) are applied in the IDML and RTF where the document's format tables "
-      "identify them; anything not positively decoded is left out rather than guessed.",
-      "Rotated boxes are placed with a rotation item transform, and bezier shapes export their "
-      "real curve outline when it decodes cleanly (otherwise their bounding box, noted).",
-      "Multi-box stories are exported as threaded text frames so text reflows across the linked "
-      "boxes in InDesign.",
-      "The IDML output is structurally valid; opening it in InDesign is the final check and needs "
-      "a machine with InDesign.",
+      ("This build recovers page sizes, text/picture/line box geometry, box-to-story text flow, "
+       "fonts, and colour swatches from QuarkXPress v3.1-v4.1 documents (Mac- and "
+       "Windows-authored), exported as plain text, as a styled RTF file, and as an IDML package "
+       "for Adobe InDesign."),
+      ("Per-character bold/italic/size/colour runs and paragraph formatting (alignment, leading, "
+       "indents, spacing) are applied in the IDML and RTF where the document's format tables "
+       "identify them; anything not positively decoded is left out rather than guessed."),
+      ("Rotated boxes are placed with a rotation item transform, and bezier shapes export their "
+       "real curve outline when it decodes cleanly (otherwise their bounding box, noted)."),
+      ("Multi-box stories are exported as threaded text frames so text reflows across the linked "
+       "boxes in InDesign."),
+      ("The IDML output is structurally valid; opening it in InDesign is the final check and needs "
+       "a machine with InDesign."),
   };
 }
 

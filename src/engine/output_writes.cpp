@@ -165,10 +165,10 @@ std::string export_base_name(const fs::path& input) {
 
 fs::path unique_export_dir(const fs::path& export_dir, std::string_view base) {
   const std::string base_text(base);
-  const fs::path plain = export_dir / base_text;
+  fs::path plain = export_dir / base_text;
   if (!path_is_taken(plain)) return plain;
   for (int n = 2; n <= kLastNumber; ++n) {
-    const fs::path candidate = export_dir / (base_text + " (" + std::to_string(n) + ")");
+    fs::path candidate = export_dir / (base_text + " (" + std::to_string(n) + ")");
     if (!path_is_taken(candidate)) return candidate;
   }
   return export_dir / (base_text + " (" + std::to_string(process_id()) + ")");

@@ -68,7 +68,7 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
   return inputs;
 }
 
-RunOutcome run_capturing(Cli cli, const FileProcessor& process) {
+RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
   const fs::path report_path(cli.report);
   // Writing the report over a document would destroy the very file the run
   // promises to leave alone: refuse before anything is read or created. A

@@ -53,7 +53,7 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
 // listing or the report failed; 2 when the report path is an input file
 // (nothing is read, created or written); 3 when nothing was exported. The
 // report replaces an earlier one only once it is complete.
-RunOutcome run_capturing(Cli cli, const FileProcessor& process = process_file);
+RunOutcome run_capturing(const Cli& cli, const FileProcessor& process = process_file);
 
 }  // namespace tarnvale
 

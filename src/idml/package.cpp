@@ -98,6 +98,7 @@ Result<std::vector<ImageLink>, PackageDeclined> write_parts(
   const std::vector<const qxp::layout::RecoveredStory*> stories =
       stories_within(stories_to_write(document, pages), lookups, limits.story_bytes, left_out);
   std::vector<std::uint32_t> story_ids;
+  story_ids.reserve(stories.size());
   for (const qxp::layout::RecoveredStory* story : stories) story_ids.push_back(story->story_id);
   const std::set<std::uint32_t> written(story_ids.begin(), story_ids.end());
   const ThreadingTable threading = build_threading(pages, written);

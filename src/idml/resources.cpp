@@ -49,11 +49,13 @@ std::string fonts_xml(const std::vector<qxp::layout::FontEntry>& fonts) {
   for (std::size_t i = 0; i < fonts.size(); ++i) {
     const std::string self = "ff" + std::to_string(i);
     const std::string name = esc(fonts[i].name);
-    out += "<FontFamily Self=\"" + self + "\" Name=\"" + name + "\">\n";
-    out += "<Font Self=\"" + self + "f\" FontFamily=\"" + name + "\" Name=\"" + name +
-           "\" PostScriptName=\"" + name +
-           "\" Status=\"Unknown\" FontStyleName=\"Regular\" FontType=\"Unknown\" "
-           "WritingScript=\"0\" />\n";
+    out.append("<FontFamily Self=\"").append(self).append("\" Name=\"").append(name);
+    out += "\">\n";
+    out.append("<Font Self=\"").append(self).append("f\" FontFamily=\"").append(name);
+    out.append("\" Name=\"").append(name).append("\" PostScriptName=\"").append(name);
+    out +=
+        "\" Status=\"Unknown\" FontStyleName=\"Regular\" FontType=\"Unknown\" "
+        "WritingScript=\"0\" />\n";
     out += "</FontFamily>\n";
   }
   out += resource_tail("Fonts");

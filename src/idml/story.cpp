@@ -170,7 +170,7 @@ std::vector<const qxp::layout::RecoveredStory*> stories_to_write(
   std::vector<const qxp::layout::RecoveredStory*> kept;
   std::set<std::uint32_t> taken;
   for (const qxp::layout::RecoveredStory& story : document.stories) {
-    if (starts.count(story.story_id) != 0 && taken.insert(story.story_id).second) {
+    if (starts.contains(story.story_id) && taken.insert(story.story_id).second) {
       kept.push_back(&story);
     }
   }

@@ -15,7 +15,7 @@ bool is_threaded_frame(const qxp::layout::ObjectGeom& object,
                        const std::set<std::uint32_t>& written_stories) {
   using qxp::layout::ObjectKind;
   return (object.kind == ObjectKind::TextBox || object.kind == ObjectKind::TextPath) &&
-         object.story && object.bbox && written_stories.count(*object.story) != 0;
+         object.story && object.bbox && written_stories.contains(*object.story);
 }
 
 ThreadingTable build_threading(const std::vector<const qxp::layout::PageGeom*>& pages,

@@ -25,7 +25,7 @@ void append_unicode_unit(std::string& out, std::uint32_t unit) {
   const long signed_unit =
       unit >= 0x8000 ? static_cast<long>(unit) - 0x10000 : static_cast<long>(unit);
   char digits[8];  // "-32768" at most
-  const auto end = std::to_chars(std::begin(digits), std::end(digits), signed_unit).ptr;
+  auto* const end = std::to_chars(std::begin(digits), std::end(digits), signed_unit).ptr;
   out += "\\u";
   out.append(digits, end);
   out += '?';
