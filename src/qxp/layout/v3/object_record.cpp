@@ -136,8 +136,9 @@ bool read_empty_tail(Cur& cur, bool polygon) {
 // Text box: a word that announces the box's last record, the text offset,
 // 4 unused bytes, seven 16.16 values not used, the column count, then 21
 // bytes not used (one u32 among them).
-constexpr std::size_t kTextSettingsSize = kTailLead + 4 + 4 + 4 + 7 * 4 + 1 + 1 + 8 + 4 + 8;
-constexpr std::size_t kColumnsOffset = kTailLead + 4 + 4 + 4 + 7 * 4;
+constexpr std::size_t kTextSettingsSize =
+    kTailLead + 4 + 4 + 4 + std::size_t{7} * 4 + 1 + 1 + 8 + 4 + 8;
+constexpr std::size_t kColumnsOffset = kTailLead + 4 + 4 + 4 + std::size_t{7} * 4;
 // The story tail of a frame that starts a story or has none: 4 unused
 // bytes, a word that announces a record, 4 unused bytes.
 constexpr std::size_t kStoryTailSize = 12;
