@@ -7,6 +7,11 @@
 namespace tarnvale::qxp::chain {
 namespace {
 
+// A run of blocks starts with its u16 block count; every run or single block
+// ends with the i32 link to the next.
+constexpr std::size_t kRunCountSize = 2;
+constexpr std::size_t kLinkSize = 4;
+
 // Appends the chain's payload to `out`; false (with `out` holding part of it)
 // as soon as more than `max_bytes` would have been appended.
 bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool big_endian,
@@ -27,7 +32,7 @@ bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool 
       const auto run_blocks = read_u16(file, off, big_endian);
       if (!run_blocks) break;
       count = *run_blocks;
-      payload_start = off + 2;
+      payload_start = off + kRunCountSize;
     }
     if (count > limit - b) count = limit - b;
     if (count == 0) break;
@@ -45,7 +50,7 @@ bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool 
     if (fresh == 0) break;
 
     const std::size_t end = static_cast<std::size_t>((b - 1 + fresh) * kBlockSize);
-    const std::size_t link_pos = end - 4;
+    const std::size_t link_pos = end - kLinkSize;
     if (link_pos > payload_start) {
       const std::size_t n = link_pos - payload_start;
       if (n > max_bytes - appended) return false;
@@ -56,8 +61,8 @@ bool gather(std::span<const std::uint8_t> file, std::uint32_t start_block, bool 
     if (cut) break;
 
     // The link word lies in the file: the run was cut to the blocks the file holds.
-    const auto link =
-        static_cast<std::int32_t>(unpack_uint(file.subspan(link_pos).first<4>(), big_endian));
+    const auto link = static_cast<std::int32_t>(
+        unpack_uint(file.subspan(link_pos).first<kLinkSize>(), big_endian));
     multi = link < 0;
     const std::uint64_t next = link < 0
                                    ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(link))

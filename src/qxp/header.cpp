@@ -5,6 +5,10 @@
 namespace tarnvale::qxp {
 namespace {
 
+// The signature: the byte-order letter twice ("MM" or "II"), then "XPR".
+constexpr std::size_t kOrderLetterOffset = 2;
+constexpr std::size_t kXprOffset = 4;
+constexpr std::size_t kMinimumForSignature = 8;
 constexpr std::size_t kVersionOffset = 8;
 constexpr std::size_t kSeed3Offset = 0x110;
 constexpr std::size_t kStep3Offset = 0x112;
@@ -78,11 +82,11 @@ QxpVersion version_from_word(std::uint16_t word) {
 
 HeaderResult parse_header(std::span<const std::uint8_t> bytes) {
   const std::size_t len = bytes.size();
-  if (len < 8) return HeaderError{HeaderError::kTooShort, 0};
+  if (len < kMinimumForSignature) return HeaderError{HeaderError::kTooShort, 0};
 
-  const std::uint8_t sig = bytes[2];
-  if (sig != bytes[3] || (sig != 'M' && sig != 'I') || bytes[4] != 'X' || bytes[5] != 'P' ||
-      bytes[6] != 'R') {
+  const std::uint8_t sig = bytes[kOrderLetterOffset];
+  if (sig != bytes[kOrderLetterOffset + 1] || (sig != 'M' && sig != 'I') ||
+      bytes[kXprOffset] != 'X' || bytes[kXprOffset + 1] != 'P' || bytes[kXprOffset + 2] != 'R') {
     return HeaderError{HeaderError::kNotQuarkXPress, 0};
   }
   const bool big_endian = sig == 'M';

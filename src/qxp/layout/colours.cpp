@@ -37,6 +37,7 @@ constexpr std::size_t kV3FirstEntryOffset = 34;
 constexpr std::size_t kV3EntryFixedSize = 50;  // id, unused byte, red, green, blue, unused
 constexpr std::size_t kV3EntryRgbOffset = 2;
 constexpr std::size_t kV3MaxCountPerBytes = 50;  // at most one entry per 50 bytes, plus one
+constexpr std::size_t kV3NamePadSize = 1;
 
 void read_v3_entries(Cur body, Swatches& swatches) {
   body.seek(kV3CountOffset);
@@ -56,7 +57,7 @@ void read_v3_entries(Cur body, Swatches& swatches) {
     const auto blue = entry->u16();
     // The name, then a pad byte when the entry would end on an odd length.
     body.platform_str();
-    if ((body.pos() - start) % 2 != 0) body.skip(1);
+    if ((body.pos() - start) % 2 != 0) body.skip(kV3NamePadSize);
     if (body.failed()) return;
     swatches.apply(*id, *red, *green, *blue);
   }
@@ -66,7 +67,8 @@ void read_v3_entries(Cur body, Swatches& swatches) {
 // number, the entry that holds its values.
 constexpr std::size_t kV4CountOffset = 14;
 constexpr std::size_t kV4MinBodySize = 40;
-constexpr std::size_t kV4OffsetTable = 32;            // entry k's offset word is at 32 + 4k
+constexpr std::size_t kV4OffsetTable = 32;  // entry k's offset word is at 32 + 4k
+constexpr std::size_t kV4OffsetWordSize = 4;
 constexpr std::uint32_t kV4OffsetMask = 0x0FFFFFFFu;  // the top four bits are not the offset
 constexpr unsigned kV4TagSum = 6;  // the two tag words of a colour entry add up to this
 constexpr std::size_t kV4IdOffset = 34;
@@ -78,8 +80,8 @@ constexpr std::size_t kV4ValuesEntrySize = 22;  // up to the end of blue
 void read_v4_entries(Cur body, Swatches& swatches) {
   if (body.len() < kV4MinBodySize) return;
   const std::size_t n = *body.at(kV4CountOffset).u16();
-  if (n == 0 || 4 * n > body.len()) return;
-  auto table = body.at(kV4OffsetTable + 4).sub(4 * n);
+  if (n == 0 || kV4OffsetWordSize * n > body.len()) return;
+  auto table = body.at(kV4OffsetTable + kV4OffsetWordSize).sub(kV4OffsetWordSize * n);
   if (!table) return;
   if (n == 1) return;
 

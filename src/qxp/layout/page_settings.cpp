@@ -5,19 +5,34 @@
 #include "qxp/layout/object_geometry.h"
 
 namespace tarnvale::qxp::layout {
+namespace {
+
+// The head of a page record: an unread span, the rectangle count, another
+// unread span, then one entry per rectangle.
+constexpr std::size_t kUnreadBeforeRectCount = 6;
+constexpr std::size_t kUnreadAfterRectCount = 2;
+// Each entry: the rectangle, then spans not read, the last one 4 bytes
+// longer in a 4.x document.
+constexpr std::size_t kUnreadAfterPageRect = 36;
+constexpr std::size_t kUnreadEntryEndV3 = 8;
+constexpr std::size_t kUnreadEntryEndV4 = 12;
+
+}  // namespace
 
 std::optional<std::vector<Rect>> parse_page_settings(Cur& cur, bool v3) {
-  if (!cur.skip(6)) return std::nullopt;
+  if (!cur.skip(kUnreadBeforeRectCount)) return std::nullopt;
   const auto count = cur.u16();
   if (!count || (*count != 1 && *count != 2)) return std::nullopt;
-  if (!cur.skip(2)) return std::nullopt;
+  if (!cur.skip(kUnreadAfterRectCount)) return std::nullopt;
 
   std::vector<Rect> boxes;
   boxes.reserve(*count);
   for (unsigned i = 0; i < *count; ++i) {
     const auto box = read_bbox(cur);
     if (!box) return std::nullopt;
-    if (!cur.skip(36) || !cur.skip(v3 ? 8 : 12)) return std::nullopt;
+    if (!cur.skip(kUnreadAfterPageRect) || !cur.skip(v3 ? kUnreadEntryEndV3 : kUnreadEntryEndV4)) {
+      return std::nullopt;
+    }
     boxes.push_back(*box);
   }
 

@@ -1,6 +1,7 @@
 #include "qxp/layout/picture.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,12 @@ namespace {
 
 // The picture proper starts after a 46-byte preamble in Windows documents.
 constexpr std::size_t kWindowsPictureStart = 46;
-// A Mac picture starts with its size word 4 bytes into the stream.
+// A Mac picture starts with its size word 4 bytes into the stream; its
+// version opcode follows the 2-byte size and the 8-byte frame.
 constexpr std::size_t kMacPictureStart = 4;
+constexpr std::size_t kPictVersionOffset = kMacPictureStart + 2 + 8;
+// A Windows picture is told by its first two bytes.
+constexpr std::size_t kWindowsSignatureSize = 2;
 // A bitmap file header: "BM", the u32 file size, then 8 more bytes.
 constexpr std::size_t kBitmapSizeOffset = 2;
 constexpr std::size_t kBitmapFileHeaderSize = 14;
@@ -36,11 +41,12 @@ PictureData found(std::vector<std::uint8_t> bytes, std::string_view ext) {
 std::optional<PictureData> cut_mac(std::vector<std::uint8_t> buf) {
   const std::size_t lead = lead_for(true);
   const std::span<const std::uint8_t> s = std::span<const std::uint8_t>(buf).subspan(lead);
-  // The version opcode follows the 2-byte size and the 8-byte frame, which
-  // start 4 bytes into the stream.
-  const bool v1 = s.size() >= 16 && s[14] == 0x11 && s[15] == 0x01;
-  const bool v2 =
-      s.size() >= 18 && s[14] == 0x00 && s[15] == 0x11 && s[16] == 0x02 && s[17] == 0xFF;
+  const auto version_is = [s](std::initializer_list<std::uint8_t> opcode) {
+    return s.size() >= kPictVersionOffset + opcode.size() &&
+           std::equal(opcode.begin(), opcode.end(), s.begin() + kPictVersionOffset);
+  };
+  const bool v1 = version_is({0x11, 0x01});
+  const bool v2 = version_is({0x00, 0x11, 0x02, 0xFF});
   if (!v1 && !v2) return PictureData{};
   std::fill_n(buf.begin() + static_cast<std::ptrdiff_t>(lead), kMacPictureStart, std::uint8_t{0});
   return found(std::move(buf), "pict");
@@ -48,7 +54,7 @@ std::optional<PictureData> cut_mac(std::vector<std::uint8_t> buf) {
 
 // `buf` holds the stream alone.
 std::optional<PictureData> cut_windows(std::vector<std::uint8_t> buf) {
-  if (buf.size() < kWindowsPictureStart + 2) return PictureData{};
+  if (buf.size() < kWindowsPictureStart + kWindowsSignatureSize) return PictureData{};
   const std::span<const std::uint8_t> pic =
       std::span<const std::uint8_t>(buf).subspan(kWindowsPictureStart);
   const auto drop_preamble = [&buf] {
@@ -78,13 +84,6 @@ std::optional<PictureData> cut(std::vector<std::uint8_t> buf, bool big_endian) {
 }
 
 }  // namespace
-
-std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> stream,
-                                                bool big_endian) {
-  std::vector<std::uint8_t> buf(lead_for(big_endian), 0);
-  buf.insert(buf.end(), stream.begin(), stream.end());
-  return cut(std::move(buf), big_endian);
-}
 
 PictureRead sniff_picture_within(std::span<const std::uint8_t> file, std::uint32_t picture_block,
                                  bool big_endian, std::size_t max_bytes) {

@@ -29,10 +29,6 @@ struct PictureRead {
 PictureRead sniff_picture_within(std::span<const std::uint8_t> file, std::uint32_t picture_block,
                                  bool big_endian, std::size_t max_bytes);
 
-// The same on a picture stream that has already been joined from its chain.
-std::optional<PictureData> sniff_picture_stream(std::span<const std::uint8_t> stream,
-                                                bool big_endian);
-
 }  // namespace tarnvale::qxp::layout
 
 #endif  // TARNVALE_QXP_LAYOUT_PICTURE_H_

@@ -11,6 +11,14 @@
 namespace tarnvale::qxp::layout {
 namespace {
 
+// The stream starts with an unread word and the text-table length; the
+// table follows.
+constexpr std::size_t kTextTableLengthOffset = 4;
+constexpr std::size_t kTextTableOffset = 8;
+// A run entry: the format index (u16 in 3.x, u32 in 4.x), then the u32 length.
+constexpr std::size_t kRunEntrySizeV3 = 6;
+constexpr std::size_t kRunEntrySizeV4 = 8;
+
 struct Run {
   std::uint32_t format = 0;
   std::uint32_t length = 0;
@@ -39,7 +47,7 @@ std::span<const std::uint8_t> block_text(std::span<const std::uint8_t> file, std
 template <class Take>
 bool walk_text_table(std::span<const std::uint8_t> file, Cur& s, std::uint32_t table_len, bool v3,
                      Take&& take) {
-  const std::size_t table_end = 8 + std::size_t{table_len};
+  const std::size_t table_end = kTextTableOffset + std::size_t{table_len};
   std::size_t entries = 0;
   while (s.pos() < table_end) {
     if (++entries > kMaxStoryTextEntries) return false;
@@ -57,12 +65,12 @@ bool walk_text_table(std::span<const std::uint8_t> file, Cur& s, std::uint32_t t
   return true;
 }
 
-// The text-table length at offset 4, when the stream holds the table.
+// The text-table length, when the stream holds the table.
 std::optional<std::uint32_t> text_table_length(Cur& s, std::size_t stream_size) {
-  if (stream_size < 8) return std::nullopt;
-  s.skip(4);
+  if (stream_size < kTextTableOffset) return std::nullopt;
+  s.seek(kTextTableLengthOffset);
   const std::uint32_t table_len = *s.u32();
-  if (table_len > stream_size - 8) return std::nullopt;
+  if (table_len > stream_size - kTextTableOffset) return std::nullopt;
   return table_len;
 }
 
@@ -72,7 +80,7 @@ std::vector<Run> read_runs(Cur& s, bool v3) {
   std::vector<Run> runs;
   const auto length = s.u32();
   if (!length) return runs;
-  const std::size_t entry_size = v3 ? 6 : 8;
+  const std::size_t entry_size = v3 ? kRunEntrySizeV3 : kRunEntrySizeV4;
   const std::size_t table_end = s.pos() + std::min<std::size_t>(*length, s.remaining());
   runs.reserve((table_end - s.pos()) / entry_size);
   // Slack after the last whole entry is left where it is.

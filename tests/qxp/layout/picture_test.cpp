@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "qxp/layout/picture.h"  // twice: the include guard holds
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
@@ -24,6 +26,17 @@ ByteVec pict_file(const ByteVec& s) {
   return out;
 }
 
+// What a chain of single blocks gives for `stream`: whole blocks of 252
+// payload bytes each, the last one filled up with zeros.
+constexpr std::size_t kBlockPayload = 252;
+
+ByteVec single_blocks_payload(ByteVec stream) {
+  const std::size_t blocks =
+      std::max<std::size_t>(1, (stream.size() + kBlockPayload - 1) / kBlockPayload);
+  stream.resize(blocks * kBlockPayload, 0);
+  return stream;
+}
+
 // The picture of the chain at `block`, read as the layout reader reads it,
 // with a budget it never meets.
 std::optional<PictureData> picture_at(std::span<const std::uint8_t> file, std::uint32_t block,
@@ -33,57 +46,77 @@ std::optional<PictureData> picture_at(std::span<const std::uint8_t> file, std::u
   return read.picture;
 }
 
+// A document of the given byte order holding `model`'s picture chain at the
+// returned block.
+std::uint32_t write_picture(const PictureModel& model, bool big_endian, bool multi, ByteVec& out) {
+  tvtest::HeaderModel h;
+  h.big_endian = big_endian;
+  tvtest::QxpFile f(h);
+  f.block(3)[0] = 0x11;  // a neighbour block, never part of the picture
+  const std::uint32_t block = tvtest::add_picture(f, model, multi);
+  out = f.take();
+  return block;
+}
+
+// A chain never gives fewer than 252 bytes, so every stream below is read
+// with zeros after its own bytes up to the end of its last block.
 TEST(SniffPicture, RecognisesByByteOrderAndSignature) {
   struct Case {
     const char* name;
     bool big_endian;
     PictureModel model;
-    bool present;
     std::optional<std::string_view> ext;
-    std::size_t from;  // bytes = S[from, to), for wmf and bmp
+    std::size_t from;  // bytes = S[from, to) of the chain's payload, for wmf and bmp
     std::size_t to;
   };
   const Case cases[] = {
-      {"PICT v1, 30 bytes", true, {PictureKind::kPictV1, 30}, true, "pict", 0, 0},
-      {"PICT v1, 16 bytes", true, {PictureKind::kPictV1, 16}, true, "pict", 0, 0},
-      {"PICT v2, 18 bytes", true, {PictureKind::kPictV2, 18}, true, "pict", 0, 0},
-      {"PICT v2 cut to 17 bytes", true, {PictureKind::kPictV2, 17}, true, std::nullopt, 0, 0},
-      {"PICT v1 cut to 15 bytes", true, {PictureKind::kPictV1, 15}, true, std::nullopt, 0, 0},
-      {"unknown Mac picture", true, {PictureKind::kOther, 300}, true, std::nullopt, 0, 0},
-      {"WMF in a Mac file", true, {PictureKind::kWmf, 100}, true, std::nullopt, 0, 0},
-      {"BMP in a Mac file", true, {PictureKind::kBmp, 100, 20}, true, std::nullopt, 0, 0},
-      {"WMF, 100 bytes", false, {PictureKind::kWmf, 100}, true, "wmf", 46, 100},
-      {"WMF, 48 bytes", false, {PictureKind::kWmf, 48}, true, "wmf", 46, 48},
-      {"47 bytes", false, {PictureKind::kWmf, 47}, true, std::nullopt, 0, 0},
-      {"BMP, 50 bytes", false, {PictureKind::kBmp, 50, 20}, false, std::nullopt, 0, 0},
-      {"BMP, 52 bytes", false, {PictureKind::kBmp, 52, 6}, true, "bmp", 46, 52},
-      {"BMP, 60 bytes, F = 10", false, {PictureKind::kBmp, 60, 10}, true, "bmp", 46, 60},
-      {"BMP, 200 bytes, F = 14", false, {PictureKind::kBmp, 200, 14}, true, "bmp", 46, 60},
-      {"BMP, 200 bytes, F = 100", false, {PictureKind::kBmp, 200, 100}, true, "bmp", 46, 146},
-      {"BMP, 200 bytes, F = 1000", false, {PictureKind::kBmp, 200, 1000}, true, "bmp", 46, 200},
-      {"BMP, F = 2^32 - 1", false, {PictureKind::kBmp, 200, 0xFFFFFFFF}, true, "bmp", 46, 200},
-      {"PICT in a Windows file", false, {PictureKind::kPictV2, 100}, true, std::nullopt, 0, 0},
-      {"unknown Windows picture", false, {PictureKind::kOther, 300}, true, std::nullopt, 0, 0},
+      {"PICT v1", true, {PictureKind::kPictV1, 30}, "pict", 0, 0},
+      {"PICT v2", true, {PictureKind::kPictV2, 18}, "pict", 0, 0},
+      {"PICT v2 without its last version byte",
+       true,
+       {PictureKind::kPictV2, 17},
+       std::nullopt,
+       0,
+       0},
+      {"PICT v1 without its last version byte",
+       true,
+       {PictureKind::kPictV1, 15},
+       std::nullopt,
+       0,
+       0},
+      {"unknown Mac picture", true, {PictureKind::kOther, 300}, std::nullopt, 0, 0},
+      {"WMF in a Mac file", true, {PictureKind::kWmf, 100}, std::nullopt, 0, 0},
+      {"BMP in a Mac file", true, {PictureKind::kBmp, 100, 20}, std::nullopt, 0, 0},
+      {"WMF", false, {PictureKind::kWmf, 100}, "wmf", 46, 252},
+      {"WMF key without its second byte", false, {PictureKind::kWmf, 47}, std::nullopt, 0, 0},
+      {"BMP, F = 10", false, {PictureKind::kBmp, 60, 10}, "bmp", 46, 252},
+      {"BMP, F = 13", false, {PictureKind::kBmp, 60, 13}, "bmp", 46, 252},
+      {"BMP, F = 14", false, {PictureKind::kBmp, 200, 14}, "bmp", 46, 60},
+      {"BMP, F = 100", false, {PictureKind::kBmp, 200, 100}, "bmp", 46, 146},
+      {"BMP, F past the chain", false, {PictureKind::kBmp, 200, 1000}, "bmp", 46, 252},
+      {"BMP, F = 2^32 - 1", false, {PictureKind::kBmp, 200, 0xFFFFFFFF}, "bmp", 46, 252},
+      {"PICT in a Windows file", false, {PictureKind::kPictV2, 100}, std::nullopt, 0, 0},
+      {"unknown Windows picture", false, {PictureKind::kOther, 300}, std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ByteVec s = tvtest::picture_stream(c.model);
-    ASSERT_EQ(s.size(), c.model.length);
-    const auto pic = sniff_picture_stream(s, c.big_endian);
-    ASSERT_EQ(pic.has_value(), c.present);
-    if (!pic) continue;
+    const ByteVec stream = tvtest::picture_stream(c.model);
+    ASSERT_EQ(stream.size(), c.model.length);
+    const ByteVec s = single_blocks_payload(stream);
+    ByteVec file;
+    const std::uint32_t block = write_picture(c.model, c.big_endian, /*multi=*/false, file);
+    const auto pic = picture_at(file, block, c.big_endian);
+    ASSERT_TRUE(pic.has_value());
     EXPECT_EQ(pic->ext, c.ext);
     ASSERT_EQ(pic->bytes.has_value(), c.ext.has_value());
     if (!c.ext) continue;
     if (*c.ext == "pict") {
       EXPECT_EQ(*pic->bytes, pict_file(s));
-      EXPECT_EQ(pic->bytes->size(), 512 + c.model.length - 4);
+      EXPECT_EQ(pic->bytes->size(), 512 + s.size() - 4);
     } else {
       EXPECT_EQ(*pic->bytes, slice(s, c.from, c.to));
     }
   }
-  EXPECT_FALSE(sniff_picture_stream({}, true).has_value());
-  EXPECT_FALSE(sniff_picture_stream({}, false).has_value());
 }
 
 // The writer can carry a real bitmap file; the reader copies it out whole,
@@ -99,9 +132,10 @@ TEST(SniffPicture, CopiesAWholeBitmapFileOut) {
   ASSERT_EQ(bmp.size(), 58u);
   PictureModel model{PictureKind::kBmp};
   model.file = bmp;
-  const ByteVec s = tvtest::picture_stream(model);
-  ASSERT_EQ(s.size(), 46u + 58u);
-  const auto pic = sniff_picture_stream(s, false);
+  ASSERT_EQ(tvtest::picture_stream(model).size(), 46u + 58u);
+  ByteVec file;
+  const std::uint32_t block = write_picture(model, /*big_endian=*/false, /*multi=*/false, file);
+  const auto pic = picture_at(file, block, false);
   ASSERT_TRUE(pic.has_value());
   EXPECT_EQ(pic->ext, std::optional<std::string_view>("bmp"));
   EXPECT_EQ(pic->bytes, std::optional<ByteVec>(bmp));
@@ -129,12 +163,8 @@ TEST(SniffPicture, FollowsThePictureChain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tvtest::HeaderModel h;
-    h.big_endian = c.big_endian;
-    tvtest::QxpFile f(h);
-    f.block(3)[0] = 0x11;  // a neighbour block, never part of the picture
-    const std::uint32_t block = tvtest::add_picture(f, c.model, c.multi);
-    const ByteVec file = f.take();
+    ByteVec file;
+    const std::uint32_t block = write_picture(c.model, c.big_endian, c.multi, file);
 
     ByteVec s = tvtest::picture_stream(c.model);
     s.resize(c.multi ? 252 + 506 : 252, 0);
@@ -157,6 +187,7 @@ TEST(SniffPicture, EmptyChainGivesNothing) {
   f.block(3);
   const ByteVec file = f.take();
   EXPECT_FALSE(picture_at(file, 0, true).has_value());
+  EXPECT_FALSE(picture_at(file, 0, false).has_value());
   EXPECT_FALSE(picture_at(file, 5, true).has_value());
   EXPECT_FALSE(picture_at({}, 1, false).has_value());
 }

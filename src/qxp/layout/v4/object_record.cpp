@@ -22,6 +22,38 @@ constexpr std::size_t kScrambledTypeOffset = 42;  // then the scrambled shape
 // Every body but a group's starts with this many ignored bytes.
 constexpr std::size_t kBodyLead = 64;
 
+// Spans of the bodies that no field of the model needs, named by where they
+// sit. A box or straight line has a rectangle block (a span, the rectangle,
+// for a box the corner radius, another span); a bezier object has an unread
+// span in its place.
+constexpr std::size_t kUnreadBeforeRect = 4;
+constexpr std::size_t kUnreadAfterLineRect = 24;
+constexpr std::size_t kUnreadAfterRadius = 20;
+constexpr std::size_t kUnreadAfterPictureRadius = 16;  // then a record
+constexpr std::size_t kUnreadBezierLead = 44;
+constexpr std::size_t kUnreadBezierPictureLead = 40;  // then a record
+
+// Text objects: spans around the text offset and the text settings, then
+// two u32 values not used (in a rectangular text box the second says
+// whether a tail follows) and one more span.
+constexpr std::size_t kUnreadAfterTextOffset = 44;  // text paths only
+constexpr std::size_t kUnreadBeforeTextSettings = 2;
+constexpr int kUnreadTextWords = 2;
+constexpr std::size_t kUnreadAfterTextWords = 12;
+
+// Picture boxes: the spans after the picture settings. A rectangular box has
+// the word that announces a clipping outline inside its span.
+constexpr std::size_t kUnreadBeforeClipWord = 52;
+constexpr std::size_t kUnreadAfterClipWord = 20;
+constexpr std::size_t kUnreadBeforeBezierOutline = 76;
+
+// Groups: the rectangle, the member count and the member list, with unread
+// spans between them.
+constexpr std::size_t kUnreadGroupLead = 68;
+constexpr std::size_t kUnreadAfterGroupRect = 24;
+constexpr std::size_t kUnreadAfterMemberCount = 10;
+constexpr std::size_t kGroupMemberSize = 4;
+
 enum class Outline { kStraightLine, kBezierLine, kBox, kBezierBox };
 
 Outline outline_of(std::uint8_t shape) {
@@ -78,7 +110,7 @@ bool settings(Cur& cur, ObjectGeom& o) {
   return true;
 }
 
-bool u32s(Cur& cur, int n) {
+bool unread_words(Cur& cur, int n) {
   for (int i = 0; i < n; ++i) {
     if (!cur.u32()) return false;
   }
@@ -90,54 +122,65 @@ bool tail(Cur& cur, const Common& c, const ObjectGeom& o) {
 }
 
 bool read_line(Cur& cur, Outline shape, ObjectGeom& o) {
-  if (shape == Outline::kBezierLine) return cur.skip(44) && outline(cur, o);
-  return cur.skip(4) && rect(cur, o) && cur.skip(24);
+  if (shape == Outline::kBezierLine) return cur.skip(kUnreadBezierLead) && outline(cur, o);
+  return cur.skip(kUnreadBeforeRect) && rect(cur, o) && cur.skip(kUnreadAfterLineRect);
 }
 
 bool read_empty_box(Cur& cur, Outline shape, const Common& c, ObjectGeom& o) {
-  if (shape == Outline::kBezierBox) return cur.skip(44) && gradient(cur, c) && outline(cur, o);
-  return cur.skip(4) && rect(cur, o) && radius(cur) && cur.skip(20) && gradient(cur, c);
+  if (shape == Outline::kBezierBox) {
+    return cur.skip(kUnreadBezierLead) && gradient(cur, c) && outline(cur, o);
+  }
+  return cur.skip(kUnreadBeforeRect) && rect(cur, o) && radius(cur) &&
+         cur.skip(kUnreadAfterRadius) && gradient(cur, c);
 }
 
 bool read_text_path(Cur& cur, Outline shape, const Common& c, ObjectGeom& o) {
   if (shape == Outline::kBezierLine) {
-    return cur.skip(44) && offset(cur, o) && cur.skip(44) && u32s(cur, 2) && cur.skip(12) &&
+    return cur.skip(kUnreadBezierLead) && offset(cur, o) && cur.skip(kUnreadAfterTextOffset) &&
+           unread_words(cur, kUnreadTextWords) && cur.skip(kUnreadAfterTextWords) &&
            outline(cur, o) && tail(cur, c, o);
   }
-  return cur.skip(4) && rect(cur, o) && cur.skip(24) && offset(cur, o) && cur.skip(44) &&
-         u32s(cur, 2) && cur.skip(12) && tail(cur, c, o);
+  return cur.skip(kUnreadBeforeRect) && rect(cur, o) && cur.skip(kUnreadAfterLineRect) &&
+         offset(cur, o) && cur.skip(kUnreadAfterTextOffset) &&
+         unread_words(cur, kUnreadTextWords) && cur.skip(kUnreadAfterTextWords) && tail(cur, c, o);
 }
 
 bool read_text_box(Cur& cur, Outline shape, const Common& c, ObjectGeom& o) {
   if (shape == Outline::kBezierBox) {
-    return cur.skip(44) && gradient(cur, c) && offset(cur, o) && cur.skip(2) && settings(cur, o) &&
-           u32s(cur, 2) && cur.skip(12) && outline(cur, o) && tail(cur, c, o);
+    return cur.skip(kUnreadBezierLead) && gradient(cur, c) && offset(cur, o) &&
+           cur.skip(kUnreadBeforeTextSettings) && settings(cur, o) &&
+           unread_words(cur, kUnreadTextWords) && cur.skip(kUnreadAfterTextWords) &&
+           outline(cur, o) && tail(cur, c, o);
   }
-  if (!(cur.skip(4) && rect(cur, o) && radius(cur) && cur.skip(20) && gradient(cur, c) &&
-        offset(cur, o) && cur.skip(2) && settings(cur, o) && u32s(cur, 1))) {
+  if (!(cur.skip(kUnreadBeforeRect) && rect(cur, o) && radius(cur) &&
+        cur.skip(kUnreadAfterRadius) && gradient(cur, c) && offset(cur, o) &&
+        cur.skip(kUnreadBeforeTextSettings) && settings(cur, o) &&
+        unread_words(cur, kUnreadTextWords - 1))) {
     return false;
   }
   // A non-zero word here means the box has no text tail at all.
   const auto no_tail = cur.u32();
-  if (!no_tail || !cur.skip(12)) return false;
+  if (!no_tail || !cur.skip(kUnreadAfterTextWords)) return false;
   return *no_tail != 0 || tail(cur, c, o);
 }
 
 bool read_picture_box(Cur& cur, Outline shape, const Common& c, ObjectGeom& o) {
   std::optional<std::uint32_t> data_word;
   if (shape == Outline::kBezierBox) {
-    if (!(cur.skip(40) && cur.skip_record() && gradient(cur, c))) return false;
-    data_word = read_picture_settings(cur);
-    if (!data_word || !cur.skip(76) || !outline(cur, o)) return false;
-  } else {
-    if (!(cur.skip(4) && rect(cur, o) && radius(cur) && cur.skip(16) && cur.skip_record() &&
-          gradient(cur, c))) {
+    if (!(cur.skip(kUnreadBezierPictureLead) && cur.skip_record() && gradient(cur, c))) {
       return false;
     }
     data_word = read_picture_settings(cur);
-    if (!data_word || !cur.skip(52)) return false;
+    if (!data_word || !cur.skip(kUnreadBeforeBezierOutline) || !outline(cur, o)) return false;
+  } else {
+    if (!(cur.skip(kUnreadBeforeRect) && rect(cur, o) && radius(cur) &&
+          cur.skip(kUnreadAfterPictureRadius) && cur.skip_record() && gradient(cur, c))) {
+      return false;
+    }
+    data_word = read_picture_settings(cur);
+    if (!data_word || !cur.skip(kUnreadBeforeClipWord)) return false;
     const auto clip = cur.u32();
-    if (!clip || !cur.skip(20)) return false;
+    if (!clip || !cur.skip(kUnreadAfterClipWord)) return false;
     if (*clip != 0) {
       // The clipping outline is not part of the model; only whether it can
       // be stepped over matters.
@@ -149,10 +192,13 @@ bool read_picture_box(Cur& cur, Outline shape, const Common& c, ObjectGeom& o) {
 }
 
 bool read_group(Cur& cur, ObjectGeom& o) {
-  if (!(cur.skip(68) && rect(cur, o) && cur.skip(24))) return false;
+  if (!(cur.skip(kUnreadGroupLead) && rect(cur, o) && cur.skip(kUnreadAfterGroupRect))) {
+    return false;
+  }
   const auto members = cur.u16();
   if (!members || *members > kMaxGroupMembersV4) return false;
-  return cur.skip(10) && cur.skip(4 * static_cast<std::size_t>(*members));
+  return cur.skip(kUnreadAfterMemberCount) &&
+         cur.skip(kGroupMemberSize * static_cast<std::size_t>(*members));
 }
 
 bool read_body(Cur& cur, const Common& c, ObjectGeom& o) {
