@@ -70,11 +70,14 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
 
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
   const fs::path report_path(cli.report);
+  // The folders created below hold no document the listing would take in,
+  // so one listing serves the check and the run.
+  const auto inputs = list_inputs(fs::path(cli.input));
   // Writing the report over a document would destroy the very file the run
   // promises to leave alone: refuse before anything is read or created. A
-  // folder that cannot be listed here fails below, as it always did.
-  if (auto listed = list_inputs(fs::path(cli.input)); listed.ok()) {
-    if (const auto clash = input_at(report_path, *listed)) {
+  // folder that cannot be listed fails below, as it always did.
+  if (inputs.ok()) {
+    if (const auto clash = input_at(report_path, *inputs)) {
       return {"Nothing was done: the report path is the input file " + path_text(*clash) +
                   ", and writing the report there would destroy it. Choose another path for the "
                   "report.",
@@ -93,8 +96,6 @@ RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
     fs::create_directories(report_path.parent_path(), ec);
     if (ec) return io_failure(ec);
   }
-
-  auto inputs = list_inputs(fs::path(cli.input));
   if (!inputs.ok()) return io_failure(inputs.error());
 
   std::vector<FileReport> reports;
