@@ -257,10 +257,11 @@ TEST(WalkV3, EachDamageGivesItsNote) {
         DocModelV3 d = small_doc(word, big);
         d.pages.push_back(d.pages[0]);
         d.body_pages = 3;  // one page more than the stream holds
-        cases.push_back({"pages end early",
-                         d,
-                         {"Page records ended early: 2 of 3 page(s) were recovered."},
-                         {3, 3}});
+        cases.push_back(
+            {"pages end early",
+             d,
+             {"Page records ended early: 2 of 3 page records, master pages included, were read."},
+             {3, 3}});
       }
       {
         DocModelV3 d = small_doc(word, big);

@@ -232,26 +232,28 @@ std::vector<DamageCase> damage_cases() {
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[3].head.count = 3; },
        {3, {}},
        [](const WrittenDocV4&) {
-         return std::string("Page records ended early: 3 of 5 page(s) were recovered.");
+         return std::string(
+             "Page records ended early: 3 of 5 page records, master pages included, were read.");
        }},
       {"header claims a page the stream lacks",
        [](DocModelV4& m, const WrittenDocV4&) { m.body_pages = 4; },
        {5, {}},
        [](const WrittenDocV4&) {
-         return std::string("Page records ended early: 5 of 6 page(s) were recovered.");
+         return std::string(
+             "Page records ended early: 5 of 6 page records, master pages included, were read.");
        }},
       {"stream ends inside an object count",
        [](DocModelV4& m, const WrittenDocV4& w) { m.stream_cut = w.map.count_at[2] + 3; },
        {2, {}},
        [](const WrittenDocV4&) {
-         return std::string("Page 3 is missing its object count; its objects were not decoded.");
+         return std::string("Page 1 is missing its object count; its objects were not decoded.");
        }},
       {"object count beyond the space left",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].object_count = 500; },
        {3, 0},
        [](const WrittenDocV4& w) {
          const std::size_t room = (w.map.end - w.map.count_at[2] - 4) / 40 + 1;
-         return "Page 3 claims 500 objects but only space for " + std::to_string(room) +
+         return "Page 1 claims 500 objects but only space for " + std::to_string(room) +
                 "; its objects were not decoded (corrupt count).";
        }},
       {"stream ends inside an object",
@@ -259,33 +261,33 @@ std::vector<DamageCase> damage_cases() {
        {3, 3},
        [](const WrittenDocV4&) {
          return std::string(
-             "Page 3: object records ended early; 3 of 6 objects were recovered on this page.");
+             "Page 1: object records ended early; 3 of 6 objects were recovered on this page.");
        }},
       {"group above the member limit",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].objects[3].record.members = 10001; },
        {3, 3},
        [](const WrittenDocV4&) {
          return std::string(
-             "Page 3: object records ended early; 3 of 6 objects were recovered on this page.");
+             "Page 1: object records ended early; 3 of 6 objects were recovered on this page.");
        }},
       {"content type not decoded",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[3].objects[4].record.content_type = 1; },
        {4, 4},
        [=](const WrittenDocV4&) {
-         return "Page 4: object 5 of 8 uses object record with content type 1" + not_decoded_tail;
+         return "Page 2: object 5 of 8 uses object record with content type 1" + not_decoded_tail;
        }},
       {"shape not decoded",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[4].objects[1].record.shape = 3; },
        {5, 1},
        [=](const WrittenDocV4&) {
-         return "Page 5: object 2 of 3 uses object record with shape type 3 (content type 4)" +
+         return "Page 3: object 2 of 3 uses object record with shape type 3 (content type 4)" +
                 not_decoded_tail;
        }},
       {"picture on a line",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].objects[4].record.shape = 2; },
        {3, 4},
        [=](const WrittenDocV4&) {
-         return "Page 3: object 5 of 6 uses picture object with shape orthogonal line" +
+         return "Page 1: object 5 of 6 uses picture object with shape orthogonal line" +
                 not_decoded_tail;
        }},
       {"story data damaged",
