@@ -285,7 +285,7 @@ TEST(LayoutPath, DamagedDocumentFallsBackToTheScanForItsText) {
   TempFolder tmp;
   LayoutDocument doc = sample_document();
   doc.stories.clear();
-  doc.notes = {"Page records ended early: 1 of 3 page(s) were recovered."};
+  doc.notes = {"Page records ended early: 1 of 3 page records, master pages included, were read."};
   const FileReport r = recover_layout(tmp / "s.qxd", tmp / "out", file, false, doc);
   EXPECT_EQ(r.stories_recovered, 2u);
   EXPECT_EQ(tvtest::read_file(r.outputs.at(0)), model.stories[0] + "\n\n" + model.stories[1]);

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "qxp/layout/colours.h"
+#include "qxp/layout/page_boxes.h"
 #include "qxp/layout/page_settings.h"
 
 namespace tarnvale::qxp::layout {
@@ -19,27 +20,37 @@ std::string num(std::uint64_t v) { return std::to_string(v); }
 
 std::string pages_ended_note(std::size_t stored, std::uint32_t count) {
   return "Page records ended early: " + num(stored) + " of " + num(count) +
-         " page(s) were recovered.";
+         " page records, master pages included, were read.";
 }
 
-std::string missing_count_note(std::uint32_t page) {
-  return "Page " + num(page) + " is missing its object count; its objects were not decoded.";
+// The record's pages as the report and the package number them: master
+// pages by their place among the masters, body pages by the page boxes of
+// the body records before them.
+std::string page_name(const PageGeom& page, std::uint32_t master_number,
+                      std::size_t first_body_page) {
+  if (page.is_master) return "Master page " + num(master_number);
+  const std::size_t pages = page_count(page);
+  if (pages == 1) return "Page " + num(first_body_page);
+  return "Pages " + num(first_body_page) + "-" + num(first_body_page + pages - 1);
 }
 
-std::string corrupt_count_note(std::uint32_t page, std::uint32_t count, std::size_t room) {
-  return "Page " + num(page) + " claims " + num(count) + " objects but only space for " +
-         num(room) + "; its objects were not decoded (corrupt count).";
+std::string missing_count_note(const std::string& page) {
+  return page + " is missing its object count; its objects were not decoded.";
 }
 
-std::string objects_ended_note(std::uint32_t page, std::size_t stored, std::uint32_t count) {
-  return "Page " + num(page) + ": object records ended early; " + num(stored) + " of " +
-         num(count) + " objects were recovered on this page.";
+std::string corrupt_count_note(const std::string& page, std::uint32_t count, std::size_t room) {
+  return page + " claims " + num(count) + " objects but only space for " + num(room) +
+         "; its objects were not decoded (corrupt count).";
 }
 
-std::string not_decoded_note(std::uint32_t page, std::uint32_t object, std::uint32_t count,
+std::string objects_ended_note(const std::string& page, std::size_t stored, std::uint32_t count) {
+  return page + ": object records ended early; " + num(stored) + " of " + num(count) +
+         " objects were recovered on this page.";
+}
+
+std::string not_decoded_note(const std::string& page, std::uint32_t object, std::uint32_t count,
                              const std::string& description) {
-  return "Page " + num(page) + ": object " + num(object) + " of " + num(count) + " uses " +
-         description +
+  return page + ": object " + num(object) + " of " + num(count) + " uses " + description +
          ", which this build cannot decode yet. That object and the ones after it on this page "
          "were catalogued rather than guessed.";
 }
@@ -50,25 +61,29 @@ PageWalk walk_pages(Cur& cur, const PageWalkParams& params, ObjectReader& reader
                     std::vector<std::string>& notes) {
   PageWalk walk;
   std::unordered_set<std::uint32_t> seen_stories;
+  std::size_t body_page = 1;  // the first page of the next body record
   for (std::uint32_t p = 1; p <= params.page_count; ++p) {
     auto boxes = parse_page_settings(cur, params.v3);
     if (!boxes) {
       notes.push_back(pages_ended_note(walk.pages.size(), params.page_count));
       return walk;
     }
-    const auto count_word = cur.u32();
-    if (!count_word) {
-      notes.push_back(missing_count_note(p));
-      return walk;
-    }
-    const std::uint32_t count = reader.object_count(*count_word);
     PageGeom page;
     page.page_boxes = std::move(*boxes);
     page.is_master = p - 1 < params.master_count;
+    // Masters come first, so a master's record number is its place among them.
+    const std::string name = page_name(page, p, body_page);
+    if (!page.is_master) body_page += page_count(page);
 
+    const auto count_word = cur.u32();
+    if (!count_word) {
+      notes.push_back(missing_count_note(name));
+      return walk;
+    }
+    const std::uint32_t count = reader.object_count(*count_word);
     const std::size_t room = cur.remaining() / kObjectRoomUnit + 1;
     if (count > room) {
-      notes.push_back(corrupt_count_note(p, count, room));
+      notes.push_back(corrupt_count_note(name, count, room));
       walk.pages.push_back(std::move(page));
       return walk;
     }
@@ -83,9 +98,9 @@ PageWalk walk_pages(Cur& cur, const PageWalkParams& params, ObjectReader& reader
         continue;
       }
       if (const auto* nd = std::get_if<ObjectNotDecoded>(&step)) {
-        notes.push_back(not_decoded_note(p, j, count, nd->description));
+        notes.push_back(not_decoded_note(name, j, count, nd->description));
       } else {
-        notes.push_back(objects_ended_note(p, page.objects.size(), count));
+        notes.push_back(objects_ended_note(name, page.objects.size(), count));
       }
       walk.pages.push_back(std::move(page));
       return walk;

@@ -108,8 +108,10 @@ TEST(ParseLayout, AtMost2000Pages) {
     d.body_pages = 1990;
     const auto at_limit = parse_layout(tvtest::write_doc_v3(d).bytes);
     ASSERT_TRUE(at_limit.ok());
-    EXPECT_EQ(at_limit->notes, std::vector<std::string>{
-                                   "Page records ended early: 0 of 2000 page(s) were recovered."});
+    EXPECT_EQ(
+        at_limit->notes,
+        std::vector<std::string>{
+            "Page records ended early: 0 of 2000 page records, master pages included, were read."});
 
     d.body_pages = 1991;
     const auto over = parse_layout(tvtest::write_doc_v3(d).bytes);

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "qxp/layout/parse_layout.h"
 #include "qxp/layout/v3/expect_v3.h"
 #include "qxp/layout/v3/walk.h"  // twice: the include guard holds
 #include "support/doc_v3.h"
+#include "support/facing_docs.h"
 
 namespace tarnvale::qxp::layout {
 namespace {
@@ -257,10 +261,11 @@ TEST(WalkV3, EachDamageGivesItsNote) {
         DocModelV3 d = small_doc(word, big);
         d.pages.push_back(d.pages[0]);
         d.body_pages = 3;  // one page more than the stream holds
-        cases.push_back({"pages end early",
-                         d,
-                         {"Page records ended early: 2 of 3 page(s) were recovered."},
-                         {3, 3}});
+        cases.push_back(
+            {"pages end early",
+             d,
+             {"Page records ended early: 2 of 3 page records, master pages included, were read."},
+             {3, 3}});
       }
       {
         DocModelV3 d = small_doc(word, big);
@@ -345,6 +350,63 @@ TEST(WalkV3, EachDamageGivesItsNote) {
     for (const PageGeom& p : got->pages) objects.push_back(p.objects.size());
     EXPECT_EQ(objects, c.objects_per_page);
     EXPECT_EQ(got->fonts.size(), 1u);  // the setup records stay
+  }
+}
+
+// The facing document's records: a master page, then page 1 alone, pages 2
+// and 3, pages 4 and 5, and page 6 alone. A note names the pages of the
+// damaged record as the report and the package number them.
+TEST(WalkV3, DamageNotesNameThePageTheReportShows) {
+  const std::string not_decoded_tail =
+      ", which this build cannot decode yet. That object and the ones after it on this page "
+      "were catalogued rather than guessed.";
+  struct Case {
+    const char* name;
+    std::function<void(DocModelV3&)> damage;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"master page", [](DocModelV3& d) { d.pages[0].objects[0].content_class = 6; },
+       "Master page 1: object 1 of 1 uses object record with content class 6" + not_decoded_tail},
+      {"second master page, the first one a spread",
+       [](DocModelV3& d) {
+         d.pages[0].boxes = {tvtest::kFacingLeft, tvtest::kFacingRight};
+         d.pages.insert(d.pages.begin() + 1, d.pages[0]);
+         d.master_pages = 2;
+         d.pages[1].objects[0].content_class = 6;
+       },
+       "Master page 2: object 1 of 1 uses object record with content class 6" + not_decoded_tail},
+      {"page alone after the master",
+       [](DocModelV3& d) { d.pages[1].objects[0].content_class = 6; },
+       "Page 1: object 1 of 1 uses object record with content class 6" + not_decoded_tail},
+      {"first spread", [](DocModelV3& d) { d.pages[2].objects[1].shape_code = 9; },
+       "Pages 2-3: object 2 of 3 uses object record with shape code 9" + not_decoded_tail},
+      {"second spread, object cut short",
+       [](DocModelV3& d) {
+         d.pages.resize(4);
+         d.pages[3].objects[2].cut_to = 60;
+         d.stream_ends_exactly = true;
+       },
+       "Pages 4-5: object records ended early; 2 of 3 objects were recovered on this page."},
+      {"second spread, count missing",
+       [](DocModelV3& d) {
+         d.pages[3].omit_object_count = true;
+         d.stream_ends_exactly = true;
+       },
+       "Pages 4-5 is missing its object count; its objects were not decoded."},
+      {"page alone after the spreads",
+       [](DocModelV3& d) { d.pages[4].objects[0].content_class = 6; },
+       "Page 6: object 1 of 1 uses object record with content class 6" + not_decoded_tail},
+  };
+  for (bool big : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (big ? " MM" : " II"));
+      DocModelV3 d = tvtest::facing_doc_v3(big);
+      c.damage(d);
+      const auto got = parse_layout(tvtest::write_doc_v3(d).bytes);
+      ASSERT_TRUE(got.ok());
+      EXPECT_EQ(got->notes, std::vector<std::string>{c.note});
+    }
   }
 }
 

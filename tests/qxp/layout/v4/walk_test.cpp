@@ -14,6 +14,7 @@
 #include "qxp/layout/v4/doc_v4_expected.h"
 #include "qxp/layout/v4/walk.h"
 #include "support/doc_v4.h"
+#include "support/facing_docs.h"
 #include "support/real_docs.h"
 #include "support/sample_doc_v4.h"
 
@@ -232,26 +233,28 @@ std::vector<DamageCase> damage_cases() {
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[3].head.count = 3; },
        {3, {}},
        [](const WrittenDocV4&) {
-         return std::string("Page records ended early: 3 of 5 page(s) were recovered.");
+         return std::string(
+             "Page records ended early: 3 of 5 page records, master pages included, were read.");
        }},
       {"header claims a page the stream lacks",
        [](DocModelV4& m, const WrittenDocV4&) { m.body_pages = 4; },
        {5, {}},
        [](const WrittenDocV4&) {
-         return std::string("Page records ended early: 5 of 6 page(s) were recovered.");
+         return std::string(
+             "Page records ended early: 5 of 6 page records, master pages included, were read.");
        }},
       {"stream ends inside an object count",
        [](DocModelV4& m, const WrittenDocV4& w) { m.stream_cut = w.map.count_at[2] + 3; },
        {2, {}},
        [](const WrittenDocV4&) {
-         return std::string("Page 3 is missing its object count; its objects were not decoded.");
+         return std::string("Page 1 is missing its object count; its objects were not decoded.");
        }},
       {"object count beyond the space left",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].object_count = 500; },
        {3, 0},
        [](const WrittenDocV4& w) {
          const std::size_t room = (w.map.end - w.map.count_at[2] - 4) / 40 + 1;
-         return "Page 3 claims 500 objects but only space for " + std::to_string(room) +
+         return "Page 1 claims 500 objects but only space for " + std::to_string(room) +
                 "; its objects were not decoded (corrupt count).";
        }},
       {"stream ends inside an object",
@@ -259,33 +262,33 @@ std::vector<DamageCase> damage_cases() {
        {3, 3},
        [](const WrittenDocV4&) {
          return std::string(
-             "Page 3: object records ended early; 3 of 6 objects were recovered on this page.");
+             "Page 1: object records ended early; 3 of 6 objects were recovered on this page.");
        }},
       {"group above the member limit",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].objects[3].record.members = 10001; },
        {3, 3},
        [](const WrittenDocV4&) {
          return std::string(
-             "Page 3: object records ended early; 3 of 6 objects were recovered on this page.");
+             "Page 1: object records ended early; 3 of 6 objects were recovered on this page.");
        }},
       {"content type not decoded",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[3].objects[4].record.content_type = 1; },
        {4, 4},
        [=](const WrittenDocV4&) {
-         return "Page 4: object 5 of 8 uses object record with content type 1" + not_decoded_tail;
+         return "Page 2: object 5 of 8 uses object record with content type 1" + not_decoded_tail;
        }},
       {"shape not decoded",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[4].objects[1].record.shape = 3; },
        {5, 1},
        [=](const WrittenDocV4&) {
-         return "Page 5: object 2 of 3 uses object record with shape type 3 (content type 4)" +
+         return "Page 3: object 2 of 3 uses object record with shape type 3 (content type 4)" +
                 not_decoded_tail;
        }},
       {"picture on a line",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].objects[4].record.shape = 2; },
        {3, 4},
        [=](const WrittenDocV4&) {
-         return "Page 3: object 5 of 6 uses picture object with shape orthogonal line" +
+         return "Page 1: object 5 of 6 uses picture object with shape orthogonal line" +
                 not_decoded_tail;
        }},
       {"story data damaged",
@@ -317,6 +320,79 @@ TEST(ParseLayoutV4, DamageEndsTheWalkWithOneNote) {
       }
       want.notes = {c.note(w)};
       expect_document(*got, want);
+    }
+  }
+}
+
+// The facing document's records: a master page, then page 1 alone, pages 2
+// and 3, pages 4 and 5, and page 6 alone. A note names the pages of the
+// damaged record as the report and the package number them.
+TEST(ParseLayoutV4, DamageNotesNameThePageTheReportShows) {
+  const std::string not_decoded_tail =
+      ", which this build cannot decode yet. That object and the ones after it on this page "
+      "were catalogued rather than guessed.";
+  struct Case {
+    const char* name;
+    std::function<void(DocModelV4&, const WrittenDocV4& clean)> damage;
+    std::function<std::string(const WrittenDocV4& damaged)> note;
+  };
+  const Case cases[] = {
+      {"master page",
+       [](DocModelV4& m, const WrittenDocV4&) { m.pages[0].objects[0].record.content_type = 1; },
+       [=](const WrittenDocV4&) {
+         return "Master page 1: object 1 of 1 uses object record with content type 1" +
+                not_decoded_tail;
+       }},
+      {"second master page, the first one a spread",
+       [](DocModelV4& m, const WrittenDocV4&) {
+         m.pages[0].head.boxes = {tvtest::kFacingLeft, tvtest::kFacingRight};
+         m.pages.insert(m.pages.begin() + 1, m.pages[0]);
+         m.master_pages = 2;
+         m.pages[1].objects[0].record.content_type = 1;
+       },
+       [=](const WrittenDocV4&) {
+         return "Master page 2: object 1 of 1 uses object record with content type 1" +
+                not_decoded_tail;
+       }},
+      {"page alone after the master",
+       [](DocModelV4& m, const WrittenDocV4&) { m.pages[1].objects[0].record.content_type = 1; },
+       [=](const WrittenDocV4&) {
+         return "Page 1: object 1 of 1 uses object record with content type 1" + not_decoded_tail;
+       }},
+      {"first spread, count beyond the space left",
+       [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].object_count = 500; },
+       [](const WrittenDocV4& w) {
+         const std::size_t room = (w.map.end - w.map.count_at[2] - 4) / 40 + 1;
+         return "Pages 2-3 claims 500 objects but only space for " + std::to_string(room) +
+                "; its objects were not decoded (corrupt count).";
+       }},
+      {"second spread, object cut short",
+       [](DocModelV4& m, const WrittenDocV4& w) { m.stream_cut = w.map.object_start[3][2] + 60; },
+       [](const WrittenDocV4&) {
+         return std::string(
+             "Pages 4-5: object records ended early; 2 of 3 objects were recovered on this page.");
+       }},
+      {"second spread, count missing",
+       [](DocModelV4& m, const WrittenDocV4& w) { m.stream_cut = w.map.count_at[3] + 3; },
+       [](const WrittenDocV4&) {
+         return std::string("Pages 4-5 is missing its object count; its objects were not decoded.");
+       }},
+      {"page alone after the spreads",
+       [](DocModelV4& m, const WrittenDocV4&) { m.pages[4].objects[0].record.shape = 3; },
+       [=](const WrittenDocV4&) {
+         return "Page 6: object 1 of 1 uses object record with shape type 3 (content type 3)" +
+                not_decoded_tail;
+       }},
+  };
+  for (bool big : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (big ? " (Mac)" : " (Windows)"));
+      DocModelV4 m = tvtest::facing_doc_v4(big);
+      c.damage(m, tvtest::write_doc_v4(m));
+      const WrittenDocV4 w = tvtest::write_doc_v4(m);
+      const auto got = read(w.file);
+      ASSERT_TRUE(got.ok());
+      EXPECT_EQ(got->notes, std::vector<std::string>{c.note(w)});
     }
   }
 }
