@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utf8_text.h"
+#include "base/windows_1252.h"
 
 namespace tarnvale::rtf {
 namespace {
@@ -80,14 +81,28 @@ void append_body_text(std::string& out, std::string_view text) {
 }
 
 // Names end at the ";" of their entry, so a ";" inside one is left out, as
-// are control characters (a reader may drop or act on them) and non-ASCII
-// characters: every entry keeps its place in the table.
+// are control characters (a reader may drop or act on them). Other
+// non-ASCII characters go in as their byte in the table's code page,
+// Windows-1252; those it does not hold are left out, so every entry keeps
+// its place in the table.
 void append_font_name(std::string& out, std::string_view name) {
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x7F || byte < 0x20 || c == ';') continue;
-    if (c == '\\' || c == '{' || c == '}') out += '\\';
-    out += c;
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    const Utf8Char d = utf8_char_at(name, pos);
+    pos += d.length;
+    const char32_t c = d.scalar;
+    if (!d.valid || c < 0x20 || c == 0x7F || c == ';') continue;
+    if (c < 0x80) {
+      if (c == '\\' || c == '{' || c == '}') out += '\\';
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (const std::optional<std::uint8_t> byte = windows_1252_byte(c)) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\'";
+      out += kHex[*byte >> 4];
+      out += kHex[*byte & 0xF];
+    }
   }
 }
 

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rtf/rtf_writer.h"
@@ -120,23 +121,39 @@ std::string font_of_run(const std::string& fodt, const std::string& text) {
 }
 
 // A ";" inside a font name would end its table entry early and control
-// characters would reach the reader; what is left of each name must be the
-// font of its own runs, in table order.
-TEST(RtfInWriter, FontNamesWithSemicolonsAndControlCharactersKeepTheirRuns) {
+// characters would reach the reader; characters outside ASCII go in as
+// Windows-1252 bytes, and those it does not hold are left out. What is left
+// of each name must be the font of its own runs, in table order.
+TEST(RtfInWriter, FontNamesKeepTheirRuns) {
   ASSERT_TRUE(tvtest::have_program("soffice"))
       << "soffice is needed (Debian package libreoffice-writer-nogui)";
   lm::LayoutDocument doc;
-  doc.fonts = {{1, "Semi;colon"}, {2, "Bell\x07 Tab\t Esc\x1b"}, {3, ";Lead"}, {4, "Last"}};
-  doc.stories.push_back(tvtest::story(1, {tvtest::segment("one\n", tvtest::char_format(12, 1, 0)),
-                                          tvtest::segment("two\n", tvtest::char_format(12, 2, 0)),
-                                          tvtest::segment("three\n", tvtest::char_format(12, 3, 0)),
-                                          tvtest::segment("four", tvtest::char_format(12, 4, 0))}));
+  doc.fonts = {{1, "Semi;colon"},
+               {2, "Bell\x07 Tab\t Esc\x1b"},
+               {3, ";Lead"},
+               {4, "Caf\xc3\xa9 Noir"},
+               {5, "\xc5\x92uvre \xe2\x80\x93 \xe2\x80\x9cSans\xe2\x80\x9d"},
+               {6, "\xce\xa9mega"},
+               {7, "Last"}};
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {"one", "Semicolon"},
+      {"two", "Bell Tab Esc"},
+      {"three", "Lead"},
+      {"four", "Caf\xc3\xa9 Noir"},
+      {"five", "\xc5\x92uvre \xe2\x80\x93 \xe2\x80\x9cSans\xe2\x80\x9d"},
+      {"six", "mega"},
+      {"seven", "Last"}};
+  std::vector<lm::StorySegment> segments;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    segments.push_back(
+        tvtest::segment(runs[i].first + (i + 1 < runs.size() ? "\n" : ""),
+                        tvtest::char_format(12, static_cast<std::uint16_t>(i + 1), 0)));
+  }
+  doc.stories.push_back(tvtest::story(1, std::move(segments)));
   const std::optional<std::string> rtf = build_rtf(doc);
   ASSERT_TRUE(rtf);
   const std::string fodt = writer_converts("font-names", *rtf, "fodt", "fodt");
-  const std::map<std::string, std::string> expected = {
-      {"one", "Semicolon"}, {"two", "Bell Tab Esc"}, {"three", "Lead"}, {"four", "Last"}};
-  for (const auto& [text, font] : expected) EXPECT_EQ(font_of_run(fodt, text), font) << text;
+  for (const auto& [text, font] : runs) EXPECT_EQ(font_of_run(fodt, text), font) << text;
 }
 
 }  // namespace

@@ -61,10 +61,19 @@ TEST(BuildRtf, FontAndColourTables) {
        {{1, "A"}, {2, "B"}, {3, "A"}},
        {},
        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 A;}{\\f1 B;}{\\f2 A;}}{\\colortbl ;}\n"},
-      {"braces and backslash escaped, accents left out",
-       {{1, "x{y}\\z"}, {2, "Caf\xc3\xa9 Noir"}},
+      {"braces and backslash escaped",
+       {{1, "x{y}\\z"}},
        {},
-       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 x\\{y\\}\\\\z;}{\\f1 Caf Noir;}}{\\colortbl ;}\n"},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 x\\{y\\}\\\\z;}}{\\colortbl ;}\n"},
+      {"outside ASCII: Windows-1252 bytes, what it does not hold left out",
+       // é, € and Ÿ (the ends of the 0x80-0x9F block), NBSP, ÿ; then Ω, an
+       // emoji, the C1 control U+0085 and a byte that is not UTF-8.
+       {{1, "Caf\xc3\xa9 Noir"},
+        {2, "\xe2\x82\xac\xc5\xb8\xc2\xa0\xc3\xbf"},
+        {3, "\xce\xa9mega\xf0\x9f\x98\x80\xc2\x85\xff!"}},
+       {},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Caf\\'e9 Noir;}{\\f1 \\'80\\'9f\\'a0\\'ff;}"
+       "{\\f2 mega!;}}{\\colortbl ;}\n"},
       {"a \";\" or control character would end or break an entry: left out",
        {{1, "Semi;colon"}, {2, "Bell\x07 Esc\x1b Del\x7f"}, {3, ";"}, {4, "Last"}},
        {},
