@@ -189,6 +189,13 @@ bool has_text(const LayoutDocument& document) {
   return false;
 }
 
+// Whether the story writes any text: a carriage return writes nothing.
+bool writes_text(const qxp::layout::RecoveredStory& story) {
+  return std::any_of(story.segments.begin(), story.segments.end(), [](const StorySegment& s) {
+    return s.text.find_first_not_of('\r') != std::string::npos;
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> build_rtf(const LayoutDocument& document) {
@@ -213,8 +220,25 @@ std::optional<std::string> build_rtf(const LayoutDocument& document) {
   }
   out += "}\n";
 
-  for (const qxp::layout::RecoveredStory& story : document.stories) {
-    for (const StorySegment& segment : story.segments) append_segment(out, segment, tables);
+  // A story that follows text left without a paragraph end starts a
+  // paragraph of its own; otherwise the reader joins the two. The break
+  // goes before the story, so that its alignment words belong to the new
+  // paragraph, and only when text comes after it: empty stories add nothing.
+  std::size_t last_with_text = 0;
+  for (std::size_t i = 0; i < document.stories.size(); ++i) {
+    if (writes_text(document.stories[i])) last_with_text = i;
+  }
+  bool paragraph_open = false;
+  for (std::size_t i = 0; i < document.stories.size(); ++i) {
+    if (paragraph_open && i <= last_with_text) {
+      out += "\\par\n";
+      paragraph_open = false;
+    }
+    for (const StorySegment& segment : document.stories[i].segments) {
+      append_segment(out, segment, tables);
+      const std::size_t last = segment.text.find_last_not_of('\r');
+      if (last != std::string::npos) paragraph_open = segment.text[last] != '\n';
+    }
   }
   out += "}\n";
   return out;

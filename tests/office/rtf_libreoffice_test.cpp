@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "qxp/layout/parse_layout.h"
 #include "rtf/rtf_writer.h"
 #include "support/rich_layout.h"
+#include "support/samples.h"
 #include "support/tools.h"
 
 namespace tarnvale::rtf {
@@ -52,6 +54,22 @@ lm::LayoutDocument unicode_layout() {
   return doc;
 }
 
+// Stories that end inside a paragraph, empty stories between and after them,
+// and a story that ends its own paragraph.
+lm::LayoutDocument stories_apart_layout() {
+  lm::LayoutDocument doc;
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  doc.stories.push_back(tvtest::story(1, {tvtest::segment("Harbour News \xe2\x80\xa2 Spring")}));
+  doc.stories.push_back(tvtest::story(2, {tvtest::segment("Harbour News\nThe ferry")}));
+  doc.stories.push_back(tvtest::story(3, {}));
+  doc.stories.push_back(tvtest::story(4, {tvtest::segment("", std::nullopt, centred)}));
+  doc.stories.push_back(tvtest::story(5, {tvtest::segment("Ends its paragraph\n")}));
+  doc.stories.push_back(tvtest::story(6, {tvtest::segment("Last", std::nullopt, centred)}));
+  doc.stories.push_back(tvtest::story(7, {tvtest::segment("")}));
+  return doc;
+}
+
 // Converts `rtf` with Writer into `format` and gives the converted file's
 // text; empty (with a test failure) when Writer wrote nothing.
 std::string writer_converts(const std::string& name, const std::string& rtf,
@@ -77,6 +95,12 @@ TEST(RtfInWriter, GivesBackTheStoryText) {
       << "soffice is needed (Debian package libreoffice-writer-nogui)";
   std::vector<tvtest::NamedLayout> layouts = tvtest::rich_layouts();
   layouts.push_back({"unicode", unicode_layout()});
+  layouts.push_back({"stories-apart", stories_apart_layout()});
+  // The samples as the reader gives them.
+  for (const tvtest::SampleFile& sample : tvtest::sample_files()) {
+    auto document = qxp::layout::parse_layout(sample.bytes);
+    if (document && build_rtf(*document)) layouts.push_back({sample.name, std::move(*document)});
+  }
   for (const tvtest::NamedLayout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     const std::optional<std::string> rtf = build_rtf(layout.document);
@@ -85,6 +109,11 @@ TEST(RtfInWriter, GivesBackTheStoryText) {
     const std::string bom = "\xef\xbb\xbf";
     if (text.rfind(bom, 0) == 0) text.erase(0, bom.size());
     EXPECT_EQ(text, as_writer_text(layout.document));
+    // The folio and the main story of the 3.3 sample are two paragraphs.
+    if (layout.name == "mac-3.3.qxd") {
+      EXPECT_NE(text.find("Harbour News \xe2\x80\xa2 Spring\nHarbour News\n"), std::string::npos)
+          << text;
+    }
   }
 }
 

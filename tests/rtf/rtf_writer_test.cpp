@@ -159,9 +159,45 @@ TEST(BuildRtf, AlignmentWordsStandBeforeTheGroup) {
           segment("d", std::nullopt, para(lm::ParagraphAlignment::Justified)),
           segment("", char_format(12, 1, 50), para(lm::ParagraphAlignment::ForcedJustified)),
           segment("f", std::nullopt, para(std::nullopt))}));
-  // The next story runs straight on.
-  doc.stories.push_back(tvtest::story(2, {segment("g")}));
-  EXPECT_EQ(body_of(doc), "\\ql {a}\\qc {b}\\qr {c}\\qj {d}\\qj {\\f0\\fs24 }{f}{g}");
+  EXPECT_EQ(body_of(doc), "\\ql {a}\\qc {b}\\qr {c}\\qj {d}\\qj {\\f0\\fs24 }{f}");
+}
+
+// Segments of one story run on; a story after text without a paragraph end
+// starts a paragraph, once, ahead of its alignment word.
+TEST(BuildRtf, StoriesStartTheirOwnParagraph) {
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<lm::StorySegment>> stories;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"break between stories, not between segments",
+       {{segment("A"), segment("a")}, {segment("B")}, {segment("C")}},
+       "{A}{a}\\par\n{B}\\par\n{C}"},
+      {"a story that ends its paragraph gets no second one",
+       {{segment("A\n")}, {segment("B\r\n")}, {segment("C")}},
+       "{A\\par\n}{B\\par\n}{C}"},
+      {"a carriage return ends nothing", {{segment("A\r")}, {segment("B")}}, "{A}\\par\n{B}"},
+      {"ahead of the alignment word",
+       {{segment("A")}, {segment("B", std::nullopt, centred)}},
+       "{A}\\par\n\\qc {B}"},
+      {"empty stories between: one break, before the first of them",
+       {{segment("A")}, {}, {segment("", std::nullopt, centred)}, {segment("B")}},
+       "{A}\\par\n\\qc {}{B}"},
+      {"nothing before the first text", {{segment("")}, {segment("B")}}, "{}{B}"},
+      {"nothing after the last text", {{segment("A")}, {segment("")}, {}}, "{A}{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::LayoutDocument doc;
+    std::uint32_t id = 1;
+    for (const std::vector<lm::StorySegment>& segments : c.stories) {
+      doc.stories.push_back(tvtest::story(id++, segments));
+    }
+    EXPECT_EQ(body_of(doc), c.body);
+  }
 }
 
 TEST(BuildRtf, SameInputSameText) {
