@@ -1,6 +1,7 @@
 #include "qxp/text.h"
 
 #include "base/utf8_text.h"
+#include "base/windows_1252.h"
 
 namespace tarnvale::qxp {
 namespace {
@@ -21,13 +22,6 @@ constexpr char16_t kMacRomanHigh[128] = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
-// Windows-1252 for 0x80-0x9F; 0 marks the five bytes it leaves undefined.
-constexpr char16_t kCp1252Controls[32] = {
-    0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178,
-};
-
 }  // namespace
 
 char32_t decode_byte(std::uint8_t byte, bool mac) {
@@ -36,8 +30,7 @@ char32_t decode_byte(std::uint8_t byte, bool mac) {
   if (byte >= 0x20 && byte <= 0x7E) return byte;
   if (byte < 0x80) return 0;
   if (mac) return kMacRomanHigh[byte - 0x80];
-  if (byte >= 0xA0) return byte;
-  return kCp1252Controls[byte - 0x80];
+  return windows_1252_char(byte);
 }
 
 std::string decode_text(std::span<const std::uint8_t> bytes, bool mac) {

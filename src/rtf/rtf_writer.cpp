@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/utf8_text.h"
+#include "base/windows_1252.h"
 
 namespace tarnvale::rtf {
 namespace {
@@ -80,14 +81,28 @@ void append_body_text(std::string& out, std::string_view text) {
 }
 
 // Names end at the ";" of their entry, so a ";" inside one is left out, as
-// are control characters (a reader may drop or act on them) and non-ASCII
-// characters: every entry keeps its place in the table.
+// are control characters (a reader may drop or act on them). Other
+// non-ASCII characters go in as their byte in the table's code page,
+// Windows-1252; those it does not hold are left out, so every entry keeps
+// its place in the table.
 void append_font_name(std::string& out, std::string_view name) {
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x7F || byte < 0x20 || c == ';') continue;
-    if (c == '\\' || c == '{' || c == '}') out += '\\';
-    out += c;
+  std::size_t pos = 0;
+  while (pos < name.size()) {
+    const Utf8Char d = utf8_char_at(name, pos);
+    pos += d.length;
+    const char32_t c = d.scalar;
+    if (!d.valid || c < 0x20 || c == 0x7F || c == ';') continue;
+    if (c < 0x80) {
+      if (c == '\\' || c == '{' || c == '}') out += '\\';
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (const std::optional<std::uint8_t> byte = windows_1252_byte(c)) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\'";
+      out += kHex[*byte >> 4];
+      out += kHex[*byte & 0xF];
+    }
   }
 }
 
@@ -174,6 +189,13 @@ bool has_text(const LayoutDocument& document) {
   return false;
 }
 
+// Whether the story writes any text: a carriage return writes nothing.
+bool writes_text(const qxp::layout::RecoveredStory& story) {
+  return std::any_of(story.segments.begin(), story.segments.end(), [](const StorySegment& s) {
+    return s.text.find_first_not_of('\r') != std::string::npos;
+  });
+}
+
 }  // namespace
 
 std::optional<std::string> build_rtf(const LayoutDocument& document) {
@@ -198,8 +220,25 @@ std::optional<std::string> build_rtf(const LayoutDocument& document) {
   }
   out += "}\n";
 
-  for (const qxp::layout::RecoveredStory& story : document.stories) {
-    for (const StorySegment& segment : story.segments) append_segment(out, segment, tables);
+  // A story that follows text left without a paragraph end starts a
+  // paragraph of its own; otherwise the reader joins the two. The break
+  // goes before the story, so that its alignment words belong to the new
+  // paragraph, and only when text comes after it: empty stories add nothing.
+  std::size_t last_with_text = 0;
+  for (std::size_t i = 0; i < document.stories.size(); ++i) {
+    if (writes_text(document.stories[i])) last_with_text = i;
+  }
+  bool paragraph_open = false;
+  for (std::size_t i = 0; i < document.stories.size(); ++i) {
+    if (paragraph_open && i <= last_with_text) {
+      out += "\\par\n";
+      paragraph_open = false;
+    }
+    for (const StorySegment& segment : document.stories[i].segments) {
+      append_segment(out, segment, tables);
+      const std::size_t last = segment.text.find_last_not_of('\r');
+      if (last != std::string::npos) paragraph_open = segment.text[last] != '\n';
+    }
   }
   out += "}\n";
   return out;

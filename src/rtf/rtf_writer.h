@@ -3,8 +3,9 @@
 
 // The stories of a decoded document as one RTF document: a font table, a
 // colour table and every text run as a group with its font, size, weight,
-// slant and colour. The output is 7-bit text; everything outside ASCII is
-// written as Unicode escapes.
+// slant and colour; each story starts a paragraph of its own. The output is
+// 7-bit text: outside ASCII, the body uses Unicode escapes and the font table
+// Windows-1252 byte escapes.
 
 #include <optional>
 #include <string>

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "qxp/layout/parse_layout.h"
 #include "rtf/rtf_writer.h"
 #include "support/rich_layout.h"
+#include "support/samples.h"
 #include "support/tools.h"
 
 namespace tarnvale::rtf {
@@ -51,6 +54,22 @@ lm::LayoutDocument unicode_layout() {
   return doc;
 }
 
+// Stories that end inside a paragraph, empty stories between and after them,
+// and a story that ends its own paragraph.
+lm::LayoutDocument stories_apart_layout() {
+  lm::LayoutDocument doc;
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  doc.stories.push_back(tvtest::story(1, {tvtest::segment("Harbour News \xe2\x80\xa2 Spring")}));
+  doc.stories.push_back(tvtest::story(2, {tvtest::segment("Harbour News\nThe ferry")}));
+  doc.stories.push_back(tvtest::story(3, {}));
+  doc.stories.push_back(tvtest::story(4, {tvtest::segment("", std::nullopt, centred)}));
+  doc.stories.push_back(tvtest::story(5, {tvtest::segment("Ends its paragraph\n")}));
+  doc.stories.push_back(tvtest::story(6, {tvtest::segment("Last", std::nullopt, centred)}));
+  doc.stories.push_back(tvtest::story(7, {tvtest::segment("")}));
+  return doc;
+}
+
 // Converts `rtf` with Writer into `format` and gives the converted file's
 // text; empty (with a test failure) when Writer wrote nothing.
 std::string writer_converts(const std::string& name, const std::string& rtf,
@@ -76,6 +95,12 @@ TEST(RtfInWriter, GivesBackTheStoryText) {
       << "soffice is needed (Debian package libreoffice-writer-nogui)";
   std::vector<tvtest::NamedLayout> layouts = tvtest::rich_layouts();
   layouts.push_back({"unicode", unicode_layout()});
+  layouts.push_back({"stories-apart", stories_apart_layout()});
+  // The samples as the reader gives them.
+  for (const tvtest::SampleFile& sample : tvtest::sample_files()) {
+    auto document = qxp::layout::parse_layout(sample.bytes);
+    if (document && build_rtf(*document)) layouts.push_back({sample.name, std::move(*document)});
+  }
   for (const tvtest::NamedLayout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     const std::optional<std::string> rtf = build_rtf(layout.document);
@@ -84,6 +109,11 @@ TEST(RtfInWriter, GivesBackTheStoryText) {
     const std::string bom = "\xef\xbb\xbf";
     if (text.rfind(bom, 0) == 0) text.erase(0, bom.size());
     EXPECT_EQ(text, as_writer_text(layout.document));
+    // The folio and the main story of the 3.3 sample are two paragraphs.
+    if (layout.name == "mac-3.3.qxd") {
+      EXPECT_NE(text.find("Harbour News \xe2\x80\xa2 Spring\nHarbour News\n"), std::string::npos)
+          << text;
+    }
   }
 }
 
@@ -120,23 +150,39 @@ std::string font_of_run(const std::string& fodt, const std::string& text) {
 }
 
 // A ";" inside a font name would end its table entry early and control
-// characters would reach the reader; what is left of each name must be the
-// font of its own runs, in table order.
-TEST(RtfInWriter, FontNamesWithSemicolonsAndControlCharactersKeepTheirRuns) {
+// characters would reach the reader; characters outside ASCII go in as
+// Windows-1252 bytes, and those it does not hold are left out. What is left
+// of each name must be the font of its own runs, in table order.
+TEST(RtfInWriter, FontNamesKeepTheirRuns) {
   ASSERT_TRUE(tvtest::have_program("soffice"))
       << "soffice is needed (Debian package libreoffice-writer-nogui)";
   lm::LayoutDocument doc;
-  doc.fonts = {{1, "Semi;colon"}, {2, "Bell\x07 Tab\t Esc\x1b"}, {3, ";Lead"}, {4, "Last"}};
-  doc.stories.push_back(tvtest::story(1, {tvtest::segment("one\n", tvtest::char_format(12, 1, 0)),
-                                          tvtest::segment("two\n", tvtest::char_format(12, 2, 0)),
-                                          tvtest::segment("three\n", tvtest::char_format(12, 3, 0)),
-                                          tvtest::segment("four", tvtest::char_format(12, 4, 0))}));
+  doc.fonts = {{1, "Semi;colon"},
+               {2, "Bell\x07 Tab\t Esc\x1b"},
+               {3, ";Lead"},
+               {4, "Caf\xc3\xa9 Noir"},
+               {5, "\xc5\x92uvre \xe2\x80\x93 \xe2\x80\x9cSans\xe2\x80\x9d"},
+               {6, "\xce\xa9mega"},
+               {7, "Last"}};
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {"one", "Semicolon"},
+      {"two", "Bell Tab Esc"},
+      {"three", "Lead"},
+      {"four", "Caf\xc3\xa9 Noir"},
+      {"five", "\xc5\x92uvre \xe2\x80\x93 \xe2\x80\x9cSans\xe2\x80\x9d"},
+      {"six", "mega"},
+      {"seven", "Last"}};
+  std::vector<lm::StorySegment> segments;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    segments.push_back(
+        tvtest::segment(runs[i].first + (i + 1 < runs.size() ? "\n" : ""),
+                        tvtest::char_format(12, static_cast<std::uint16_t>(i + 1), 0)));
+  }
+  doc.stories.push_back(tvtest::story(1, std::move(segments)));
   const std::optional<std::string> rtf = build_rtf(doc);
   ASSERT_TRUE(rtf);
   const std::string fodt = writer_converts("font-names", *rtf, "fodt", "fodt");
-  const std::map<std::string, std::string> expected = {
-      {"one", "Semicolon"}, {"two", "Bell Tab Esc"}, {"three", "Lead"}, {"four", "Last"}};
-  for (const auto& [text, font] : expected) EXPECT_EQ(font_of_run(fodt, text), font) << text;
+  for (const auto& [text, font] : runs) EXPECT_EQ(font_of_run(fodt, text), font) << text;
 }
 
 }  // namespace

@@ -61,10 +61,19 @@ TEST(BuildRtf, FontAndColourTables) {
        {{1, "A"}, {2, "B"}, {3, "A"}},
        {},
        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 A;}{\\f1 B;}{\\f2 A;}}{\\colortbl ;}\n"},
-      {"braces and backslash escaped, accents left out",
-       {{1, "x{y}\\z"}, {2, "Caf\xc3\xa9 Noir"}},
+      {"braces and backslash escaped",
+       {{1, "x{y}\\z"}},
        {},
-       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 x\\{y\\}\\\\z;}{\\f1 Caf Noir;}}{\\colortbl ;}\n"},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 x\\{y\\}\\\\z;}}{\\colortbl ;}\n"},
+      {"outside ASCII: Windows-1252 bytes, what it does not hold left out",
+       // é, € and Ÿ (the ends of the 0x80-0x9F block), NBSP, ÿ; then Ω, an
+       // emoji, the C1 control U+0085 and a byte that is not UTF-8.
+       {{1, "Caf\xc3\xa9 Noir"},
+        {2, "\xe2\x82\xac\xc5\xb8\xc2\xa0\xc3\xbf"},
+        {3, "\xce\xa9mega\xf0\x9f\x98\x80\xc2\x85\xff!"}},
+       {},
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Caf\\'e9 Noir;}{\\f1 \\'80\\'9f\\'a0\\'ff;}"
+       "{\\f2 mega!;}}{\\colortbl ;}\n"},
       {"a \";\" or control character would end or break an entry: left out",
        {{1, "Semi;colon"}, {2, "Bell\x07 Esc\x1b Del\x7f"}, {3, ";"}, {4, "Last"}},
        {},
@@ -150,9 +159,45 @@ TEST(BuildRtf, AlignmentWordsStandBeforeTheGroup) {
           segment("d", std::nullopt, para(lm::ParagraphAlignment::Justified)),
           segment("", char_format(12, 1, 50), para(lm::ParagraphAlignment::ForcedJustified)),
           segment("f", std::nullopt, para(std::nullopt))}));
-  // The next story runs straight on.
-  doc.stories.push_back(tvtest::story(2, {segment("g")}));
-  EXPECT_EQ(body_of(doc), "\\ql {a}\\qc {b}\\qr {c}\\qj {d}\\qj {\\f0\\fs24 }{f}{g}");
+  EXPECT_EQ(body_of(doc), "\\ql {a}\\qc {b}\\qr {c}\\qj {d}\\qj {\\f0\\fs24 }{f}");
+}
+
+// Segments of one story run on; a story after text without a paragraph end
+// starts a paragraph, once, ahead of its alignment word.
+TEST(BuildRtf, StoriesStartTheirOwnParagraph) {
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<lm::StorySegment>> stories;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"break between stories, not between segments",
+       {{segment("A"), segment("a")}, {segment("B")}, {segment("C")}},
+       "{A}{a}\\par\n{B}\\par\n{C}"},
+      {"a story that ends its paragraph gets no second one",
+       {{segment("A\n")}, {segment("B\r\n")}, {segment("C")}},
+       "{A\\par\n}{B\\par\n}{C}"},
+      {"a carriage return ends nothing", {{segment("A\r")}, {segment("B")}}, "{A}\\par\n{B}"},
+      {"ahead of the alignment word",
+       {{segment("A")}, {segment("B", std::nullopt, centred)}},
+       "{A}\\par\n\\qc {B}"},
+      {"empty stories between: one break, before the first of them",
+       {{segment("A")}, {}, {segment("", std::nullopt, centred)}, {segment("B")}},
+       "{A}\\par\n\\qc {}{B}"},
+      {"nothing before the first text", {{segment("")}, {segment("B")}}, "{}{B}"},
+      {"nothing after the last text", {{segment("A")}, {segment("")}, {}}, "{A}{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lm::LayoutDocument doc;
+    std::uint32_t id = 1;
+    for (const std::vector<lm::StorySegment>& segments : c.stories) {
+      doc.stories.push_back(tvtest::story(id++, segments));
+    }
+    EXPECT_EQ(body_of(doc), c.body);
+  }
 }
 
 TEST(BuildRtf, SameInputSameText) {

@@ -249,11 +249,15 @@ std::vector<NamedLayout> rich_layouts() { return {{"rich", rich_layout()}, {"odd
 std::string story_text(const lm::LayoutDocument& document) {
   std::string text;
   for (const lm::RecoveredStory& s : document.stories) {
+    std::string own;
     for (const lm::StorySegment& seg : s.segments) {
       for (const char c : seg.text) {
-        if (c != '\r') text += c;
+        if (c != '\r') own += c;
       }
     }
+    if (own.empty()) continue;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += own;
   }
   return text;
 }

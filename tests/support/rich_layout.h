@@ -56,7 +56,8 @@ lm::LayoutDocument odd_layout();
 std::vector<NamedLayout> rich_layouts();
 
 // The text of all stories in order, as a reader of the RTF sees it: carriage
-// returns dropped, nothing between stories.
+// returns dropped, and a line feed before each story that follows text not
+// ended by one.
 std::string story_text(const lm::LayoutDocument& document);
 
 }  // namespace tvtest
