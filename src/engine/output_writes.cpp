@@ -154,8 +154,9 @@ std::string export_base_name(const fs::path& input) {
   if (name.empty() || name == "." || name == "..") return "document";
   const std::string stem = name.stem().native();
   if (stem.empty() || !is_valid_utf8(stem)) return "document";
+  // Each character gives one byte, so the cut falls between characters.
   std::string out;
-  for (std::size_t pos = 0; pos < stem.size();) {
+  for (std::size_t pos = 0; pos < stem.size() && out.size() < kMaxBaseNameBytes;) {
     const Utf8Char c = utf8_char_at(stem, pos);
     out += is_base_char(c.scalar) ? static_cast<char>(c.scalar) : '_';
     pos += c.length;

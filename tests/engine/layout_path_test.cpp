@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "engine/layout_summary.h"
+#include "engine/output_writes.h"
 #include "engine/temp_folder.h"
 #include "qxp/layout/colours.h"
 #include "support/scan_files.h"
@@ -264,6 +265,29 @@ TEST(LayoutPath, PackageOverTheArchiveLimitsIsNamedAsSuch) {
                 "is exactly as it was"),
             std::string::npos)
       << r.integrity_note;
+}
+
+// A 255-byte file name: every output is written, twice over, and every name
+// on the way fits the file system's 255 bytes.
+TEST(LayoutPath, LongFileNameIsExportedWhole) {
+  TempFolder tmp;
+  const fs::path input = tmp / (std::string(251, 'L') + ".qxd");
+  const std::string base(kMaxBaseNameBytes, 'L');
+  for (const std::string& folder : {base, base + " (2)"}) {
+    SCOPED_TRACE(folder);
+    const FileReport r = recover_layout(input, tmp / "out", {}, false, sample_document());
+    ASSERT_EQ(r.status, FileStatus::recovered) << r.integrity_note;
+    EXPECT_EQ(r.outputs, (std::vector<fs::path>{
+                             tmp / "out" / folder / (base + ".txt"),
+                             tmp / "out" / folder / (base + ".rtf"),
+                             tmp / "out" / folder / (base + "-img1.bmp"),
+                             tmp / "out" / folder / (base + ".idml"),
+                         }));
+    for (const fs::path& path : r.outputs) EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    // The package links the picture by the name it was written under.
+    EXPECT_NE(tvtest::read_file(r.outputs[3]).find("file:" + base + "-img1.bmp"),
+              std::string::npos);
+  }
 }
 
 TEST(LayoutPath, EmptyStoriesStillCountTheirSeparators) {
