@@ -175,6 +175,20 @@ fs::path unique_export_dir(const fs::path& export_dir, std::string_view base) {
   return export_dir / (base_text + " (" + std::to_string(process_id()) + ")");
 }
 
+Result<bool, std::error_code> create_document_folder(const fs::path& folder) {
+  std::error_code ec;
+  // True only when the last folder of the path, the document's own, was made.
+  const bool created = fs::create_directories(folder, ec);
+  if (ec) return ec;
+  return created;
+}
+
+void remove_empty_folder(const fs::path& folder) {
+  // rmdir, not remove: it refuses anything but an empty folder, even one
+  // that was replaced by a file in the meantime.
+  ::rmdir(folder.c_str());  // a failed removal is ignored
+}
+
 Result<fs::path, std::error_code> write_without_clobbering(const fs::path& path,
                                                            std::span<const std::uint8_t> bytes) {
   return detail::write_without_clobbering(path, bytes, {});

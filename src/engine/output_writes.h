@@ -37,6 +37,15 @@ std::string export_base_name(const std::filesystem::path& input);
 std::filesystem::path unique_export_dir(const std::filesystem::path& export_dir,
                                         std::string_view base);
 
+// Creates a document's folder and its missing parents. Gives whether the
+// folder itself is new: only then may remove_empty_folder take it away again.
+Result<bool, std::error_code> create_document_folder(const std::filesystem::path& folder);
+
+// Takes away a document's folder that this run created when none of its
+// files could be written, so a failed document leaves no empty folder. A
+// folder with anything in it stays; a failure to remove is ignored.
+void remove_empty_folder(const std::filesystem::path& folder);
+
 // Writes `bytes` as a new file at `path`, or at the first available numbered
 // name beside it, through a hidden ".<name>.partial-<pid>" file that is moved
 // into place without replacing anything: when a file appears at the chosen

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <iostream>
@@ -344,6 +345,47 @@ int export_with_failing_picture(const fs::path& folder) {
 TEST(LayoutPathDeathTest, FailedPictureStopsTheIdml) {
   TempFolder tmp;
   EXPECT_EXIT(std::_Exit(export_with_failing_picture(tmp.path())), ::testing::ExitedWithCode(0),
+              "");
+}
+
+// In a child process: a file-size limit of one byte stops the first write.
+// The document's folder, made for it, goes again; a folder that was there
+// before (the process-id name is used without testing) stays.
+int export_with_nothing_written(const fs::path& folder) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{1, 1};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const std::string pid = std::to_string(::getpid());
+  fs::create_directories(folder / "out" / "old");
+  for (int n = 2; n <= 999; ++n)
+    fs::create_directory(folder / "out" / ("old (" + std::to_string(n) + ")"));
+  fs::create_directory(folder / "out" / ("old (" + pid + ")"));
+
+  bool ok = true;
+  for (const char* name : {"new.qxd", "old.qxd"}) {
+    for (bool preview : {false, true}) {
+      const FileReport r =
+          recover_layout(folder / name, folder / "out", {}, preview, sample_document());
+      if (r.status != FileStatus::io_error || !r.outputs.empty()) {
+        std::cerr << name << ": " << r.integrity_note << "\n";
+        ok = false;
+      }
+    }
+  }
+  if (fs::exists(folder / "out" / "new")) {
+    std::cerr << "the new document's empty folder was left\n";
+    ok = false;
+  }
+  if (!fs::is_directory(folder / "out" / ("old (" + pid + ")"))) {
+    std::cerr << "a folder from before was removed\n";
+    ok = false;
+  }
+  return ok ? 0 : 1;
+}
+
+TEST(LayoutPathDeathTest, DocumentWithNothingWrittenLeavesNoFolderOfItsOwn) {
+  TempFolder tmp;
+  EXPECT_EXIT(std::_Exit(export_with_nothing_written(tmp.path())), ::testing::ExitedWithCode(0),
               "");
 }
 

@@ -117,6 +117,30 @@ TEST(WriteWithoutClobbering, LongestNameMadeFromABaseFits) {
   EXPECT_LE(seen_temp.filename().native().size() + pid_room, 255u);
 }
 
+TEST(DocumentFolder, OnlyAFolderThisCallMadeIsNewAndOnlyAnEmptyOneGoes) {
+  TempFolder tmp;
+  auto created = create_document_folder(tmp / "missing" / "doc");
+  ASSERT_TRUE(created.ok()) << created.error().message();
+  EXPECT_TRUE(*created);
+  auto again = create_document_folder(tmp / "missing" / "doc");
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(*again);
+
+  write_file(tmp / "missing" / "doc" / "kept.txt", "kept");
+  write_file(tmp / "file", "not a folder");
+  remove_empty_folder(tmp / "missing" / "doc");
+  remove_empty_folder(tmp / "file");
+  EXPECT_EQ(read_file(tmp / "missing" / "doc" / "kept.txt"), "kept");
+  EXPECT_EQ(read_file(tmp / "file"), "not a folder");
+
+  fs::remove(tmp / "missing" / "doc" / "kept.txt");
+  remove_empty_folder(tmp / "missing" / "doc");
+  EXPECT_EQ(names_in(tmp / "missing"), std::vector<std::string>{});
+
+  auto over_file = create_document_folder(tmp / "file");
+  EXPECT_FALSE(over_file.ok());
+}
+
 TEST(UniqueExportDir, NumbersTakenNamesAndCreatesNothing) {
   TempFolder tmp;
   EXPECT_EQ(unique_export_dir(tmp.path(), "Brochure"), tmp / "Brochure");
