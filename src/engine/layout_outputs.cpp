@@ -14,13 +14,13 @@ bool LayoutOutputs::wrote_idml() const {
   return std::ranges::any_of(written, [](const auto& path) { return path.extension() == ".idml"; });
 }
 
-LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const std::string& base,
-                                   const LayoutSummary& summary, std::size_t file_size,
-                                   bool preview, qxp::layout::LayoutDocument document) {
-  LayoutOutputs out;
-  std::filesystem::create_directories(folder, out.error);
-  if (out.error) return out;
+namespace {
 
+// The writes into the folder, in order; the first failure stops them and
+// stays in `out.error`.
+void write_into(const std::filesystem::path& folder, const std::string& base,
+                const LayoutSummary& summary, std::size_t file_size, bool preview,
+                qxp::layout::LayoutDocument document, LayoutOutputs& out) {
   auto write = [&](const std::string& name, auto&& data) -> bool {
     auto written = write_without_clobbering(folder / name, data);
     if (!written) {
@@ -33,10 +33,10 @@ LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const st
 
   if (!preview) {
     if (!summary.joined.empty() && !write(base + ".txt", std::string_view(summary.joined))) {
-      return out;
+      return;
     }
     if (auto rtf = rtf::build_rtf(document)) {
-      if (!write(base + ".rtf", std::string_view(*rtf))) return out;
+      if (!write(base + ".rtf", std::string_view(*rtf))) return;
     }
   }
   if (summary.pages > 0) {
@@ -53,14 +53,27 @@ LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const st
       out.stories_left_out = std::move(package->stories_left_out);
       out.story_limit = limits.story_bytes;
       for (const auto& image : package->images) {
-        if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return out;
+        if (!write(image.file_name, std::span<const std::uint8_t>(image.bytes))) return;
         ++out.pictures_written;
       }
-      if (!preview && !write(base + ".idml", std::span<const std::uint8_t>(package->bytes))) {
-        return out;
-      }
+      if (!preview) write(base + ".idml", std::span<const std::uint8_t>(package->bytes));
     }
   }
+}
+
+}  // namespace
+
+LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const std::string& base,
+                                   const LayoutSummary& summary, std::size_t file_size,
+                                   bool preview, qxp::layout::LayoutDocument document) {
+  LayoutOutputs out;
+  const auto created = create_document_folder(folder);
+  if (!created) {
+    out.error = created.error();
+    return out;
+  }
+  write_into(folder, base, summary, file_size, preview, std::move(document), out);
+  if (out.error && out.written.empty() && *created) remove_empty_folder(folder);
   return out;
 }
 

@@ -44,7 +44,8 @@ struct LayoutOutputs {
 // and the package; in preview mode the pictures alone. The package is built
 // only when the document has a non-master page, and the pictures move into
 // it: the document is not needed after this. `file_size` is the size of the
-// document's file, which bounds the package's stories.
+// document's file, which bounds the package's stories. When the writes fail
+// before any file is written, a folder made here is taken away again.
 LayoutOutputs write_layout_outputs(const std::filesystem::path& folder, const std::string& base,
                                    const LayoutSummary& summary, std::size_t file_size,
                                    bool preview, qxp::layout::LayoutDocument document);

@@ -154,8 +154,9 @@ std::string export_base_name(const fs::path& input) {
   if (name.empty() || name == "." || name == "..") return "document";
   const std::string stem = name.stem().native();
   if (stem.empty() || !is_valid_utf8(stem)) return "document";
+  // Each character gives one byte, so the cut falls between characters.
   std::string out;
-  for (std::size_t pos = 0; pos < stem.size();) {
+  for (std::size_t pos = 0; pos < stem.size() && out.size() < kMaxBaseNameBytes;) {
     const Utf8Char c = utf8_char_at(stem, pos);
     out += is_base_char(c.scalar) ? static_cast<char>(c.scalar) : '_';
     pos += c.length;
@@ -172,6 +173,20 @@ fs::path unique_export_dir(const fs::path& export_dir, std::string_view base) {
     if (!path_is_taken(candidate)) return candidate;
   }
   return export_dir / (base_text + " (" + std::to_string(process_id()) + ")");
+}
+
+Result<bool, std::error_code> create_document_folder(const fs::path& folder) {
+  std::error_code ec;
+  // True only when the last folder of the path, the document's own, was made.
+  const bool created = fs::create_directories(folder, ec);
+  if (ec) return ec;
+  return created;
+}
+
+void remove_empty_folder(const fs::path& folder) {
+  // rmdir, not remove: it refuses anything but an empty folder, even one
+  // that was replaced by a file in the meantime.
+  ::rmdir(folder.c_str());  // a failed removal is ignored
 }
 
 Result<fs::path, std::error_code> write_without_clobbering(const fs::path& path,

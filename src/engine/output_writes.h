@@ -6,6 +6,7 @@
 // ("x (2).txt" up to "x (999).txt", then the process id). The run report is
 // the one file replaced on purpose, and only by a complete new one.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,15 +19,32 @@
 
 namespace tarnvale {
 
+// The longest base name kept, so that every name made from it fits the 255
+// bytes a file name may have. The longest is the temporary of a numbered
+// picture, ".{base}-img{N} ({pid}).pict.partial-{pid}-999": 60 bytes besides
+// the base, for a picture number of up to 20 digits (any std::size_t) and a
+// process id of up to 7 (Linux allows at most 2^22).
+inline constexpr std::size_t kMaxBaseNameBytes = 255 - 60;
+
 // The name of a document's output folder and files: the input's stem with
-// every character other than an ASCII letter, digit or "-" replaced by "_";
-// "document" when there is no stem or it is not UTF-8.
+// every character other than an ASCII letter, digit or "-" replaced by "_",
+// cut after kMaxBaseNameBytes characters; "document" when there is no stem
+// or it is not UTF-8.
 std::string export_base_name(const std::filesystem::path& input);
 
 // The first available folder path for `base` under `export_dir`. Creates
 // nothing; the caller creates the folder.
 std::filesystem::path unique_export_dir(const std::filesystem::path& export_dir,
                                         std::string_view base);
+
+// Creates a document's folder and its missing parents. Gives whether the
+// folder itself is new: only then may remove_empty_folder take it away again.
+Result<bool, std::error_code> create_document_folder(const std::filesystem::path& folder);
+
+// Takes away a document's folder that this run created when none of its
+// files could be written, so a failed document leaves no empty folder. A
+// folder with anything in it stays; a failure to remove is ignored.
+void remove_empty_folder(const std::filesystem::path& folder);
 
 // Writes `bytes` as a new file at `path`, or at the first available numbered
 // name beside it, through a hidden ".<name>.partial-<pid>" file that is moved

@@ -116,13 +116,17 @@ FileReport recover_fallback(const std::filesystem::path& input,
   r.color_profiles_noted = document.colours;
 
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!ec && !preview && stories > 0) {
+  const auto created = create_document_folder(folder);
+  if (!created) {
+    ec = created.error();
+  } else if (!preview && stories > 0) {
     auto written = write_without_clobbering(folder / (base + ".txt"), std::string_view(joined));
     if (written) {
       r.outputs.push_back(written.value());
     } else {
       ec = written.error();
+      // The text is the only file: the folder holds nothing.
+      if (*created) remove_empty_folder(folder);
     }
   }
   if (ec) {

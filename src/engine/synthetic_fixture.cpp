@@ -205,9 +205,8 @@ FileReport recover_synthetic(const fs::path& input, const fs::path& export_dir,
 
   const std::string base = export_base_name(input);
   const fs::path folder = unique_export_dir(export_dir, base);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) return write_failure_report(input, doc, {}, ec);
+  const auto created = create_document_folder(folder);
+  if (!created) return write_failure_report(input, doc, {}, created.error());
 
   std::vector<fs::path> outputs;
   if (!preview) {
@@ -218,8 +217,10 @@ FileReport recover_synthetic(const fs::path& input, const fs::path& export_dir,
     };
     for (const auto& [name, content] : files) {
       auto written = write_without_clobbering(folder / name, content);
-      if (!written.ok())
+      if (!written.ok()) {
+        if (outputs.empty() && *created) remove_empty_folder(folder);
         return write_failure_report(input, doc, std::move(outputs), written.error());
+      }
       outputs.push_back(std::move(written.value()));
     }
   }

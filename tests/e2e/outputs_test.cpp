@@ -114,6 +114,45 @@ TEST(NeverOverwrite, FailedWriteLeavesNoTemporaryBehind) {
                                       "cut/mac-4x-threaded/mac-4x-threaded-img3.pict"}));
 }
 
+// A file name of 255 bytes, the most a file system allows, and one of 125
+// two-byte characters: every output is written, and all their names fit.
+TEST(LongNames, DocumentsNamedToTheLimitAreExportedWhole) {
+  TempFolder tmp;
+  write_samples(tmp / "samples");
+  std::string accents;
+  for (int i = 0; i < 125; ++i) accents += "\xC3\xA9";
+  fs::create_directory(tmp / "in");
+  for (const std::string& name : {std::string(251, 'M') + ".qxd", accents + ".qxd"}) {
+    fs::copy_file(tmp / "samples" / "mac-4x-threaded.qxd", tmp / "in" / name);
+  }
+  const ProcessResult r = run_gui(export_args("in", "r.json", "out"), {tmp.path(), {}});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  const std::string bases[] = {std::string(195, 'M'), std::string(125, '_')};
+  EXPECT_EQ(folders_below(tmp / "out"), (std::vector<std::string>{bases[0], bases[1]}));
+  const auto written = tree_contents(tmp / "out");
+  const auto entries = report_entries(read_file(tmp / "r.json"));
+  ASSERT_EQ(entries.size(), 2u);
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(entries[i].at("status"), quoted("recovered"));
+    const std::string& base = bases[i];
+    std::vector<std::string> expected;
+    for (const char* tail : {".txt", ".rtf", "-img1.pict", "-img2.pict", "-img3.pict", ".idml"}) {
+      expected.push_back("out/" + base + "/" + base + tail);
+    }
+    EXPECT_EQ(string_list(entries[i].at("outputs")), expected);
+    for (const std::string& output : expected) {
+      EXPECT_EQ(written.count(output.substr(4)), 1u) << output;
+      EXPECT_LE(fs::path(output).filename().native().size(), 255u);
+    }
+    listed += expected.size();
+  }
+  EXPECT_EQ(written.size(), listed);
+}
+
 struct SourceState {
   std::string sha256;
   std::string bytes;

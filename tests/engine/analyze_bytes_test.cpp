@@ -1,7 +1,10 @@
 // The per-file dispatch: which path each kind of input takes.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <iostream>
 #include <string>
 
 #include "engine/process_file.h"
@@ -136,6 +139,32 @@ TEST(FallbackPath, NoStoriesIsEmptyAndStillMakesTheFolder) {
               "and colours), but I didn't find any authored text stories to recover in it. Your "
               "original file is exactly as it was — nothing has been changed.");
   }
+}
+
+// In a child process: a file-size limit of one byte stops the text, the
+// only file, so the folder made for it goes again.
+int fallback_with_nothing_written(const std::filesystem::path& root) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{1, 1};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  tvtest::ScanDocModel model;
+  model.big_endian = false;
+  model.stories = {"The first story has more than twenty letters."};
+  const FileReport r =
+      analyze_bytes(root / "x.qxd", root / "out", tvtest::scan_document(model).bytes, false);
+  const bool ok = r.status == FileStatus::io_error && r.outputs.empty() &&
+                  r.integrity_note.starts_with(
+                      "Sorry — I read your document fine, but I "
+                      "couldn't save the recovered text to disk (") &&
+                  tvtest::names_in(root / "out").empty();
+  if (!ok) std::cerr << r.integrity_note << "\n";
+  return ok ? 0 : 1;
+}
+
+TEST(FallbackPathDeathTest, FailedTextLeavesNoFolder) {
+  tvtest::TempFolder tmp;
+  EXPECT_EXIT(std::_Exit(fallback_with_nothing_written(tmp.path())), ::testing::ExitedWithCode(0),
+              "");
 }
 
 TEST(ProcessFile, UnreadableFileIsAnIoError) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <iostream>
 
 #include "engine/layout_summary.h"
+#include "engine/output_writes.h"
 #include "engine/temp_folder.h"
 #include "qxp/layout/colours.h"
 #include "support/scan_files.h"
@@ -266,6 +268,29 @@ TEST(LayoutPath, PackageOverTheArchiveLimitsIsNamedAsSuch) {
       << r.integrity_note;
 }
 
+// A 255-byte file name: every output is written, twice over, and every name
+// on the way fits the file system's 255 bytes.
+TEST(LayoutPath, LongFileNameIsExportedWhole) {
+  TempFolder tmp;
+  const fs::path input = tmp / (std::string(251, 'L') + ".qxd");
+  const std::string base(kMaxBaseNameBytes, 'L');
+  for (const std::string& folder : {base, base + " (2)"}) {
+    SCOPED_TRACE(folder);
+    const FileReport r = recover_layout(input, tmp / "out", {}, false, sample_document());
+    ASSERT_EQ(r.status, FileStatus::recovered) << r.integrity_note;
+    EXPECT_EQ(r.outputs, (std::vector<fs::path>{
+                             tmp / "out" / folder / (base + ".txt"),
+                             tmp / "out" / folder / (base + ".rtf"),
+                             tmp / "out" / folder / (base + "-img1.bmp"),
+                             tmp / "out" / folder / (base + ".idml"),
+                         }));
+    for (const fs::path& path : r.outputs) EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    // The package links the picture by the name it was written under.
+    EXPECT_NE(tvtest::read_file(r.outputs[3]).find("file:" + base + "-img1.bmp"),
+              std::string::npos);
+  }
+}
+
 TEST(LayoutPath, EmptyStoriesStillCountTheirSeparators) {
   TempFolder tmp;
   LayoutDocument doc = sample_document();
@@ -320,6 +345,47 @@ int export_with_failing_picture(const fs::path& folder) {
 TEST(LayoutPathDeathTest, FailedPictureStopsTheIdml) {
   TempFolder tmp;
   EXPECT_EXIT(std::_Exit(export_with_failing_picture(tmp.path())), ::testing::ExitedWithCode(0),
+              "");
+}
+
+// In a child process: a file-size limit of one byte stops the first write.
+// The document's folder, made for it, goes again; a folder that was there
+// before (the process-id name is used without testing) stays.
+int export_with_nothing_written(const fs::path& folder) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{1, 1};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const std::string pid = std::to_string(::getpid());
+  fs::create_directories(folder / "out" / "old");
+  for (int n = 2; n <= 999; ++n)
+    fs::create_directory(folder / "out" / ("old (" + std::to_string(n) + ")"));
+  fs::create_directory(folder / "out" / ("old (" + pid + ")"));
+
+  bool ok = true;
+  for (const char* name : {"new.qxd", "old.qxd"}) {
+    for (bool preview : {false, true}) {
+      const FileReport r =
+          recover_layout(folder / name, folder / "out", {}, preview, sample_document());
+      if (r.status != FileStatus::io_error || !r.outputs.empty()) {
+        std::cerr << name << ": " << r.integrity_note << "\n";
+        ok = false;
+      }
+    }
+  }
+  if (fs::exists(folder / "out" / "new")) {
+    std::cerr << "the new document's empty folder was left\n";
+    ok = false;
+  }
+  if (!fs::is_directory(folder / "out" / ("old (" + pid + ")"))) {
+    std::cerr << "a folder from before was removed\n";
+    ok = false;
+  }
+  return ok ? 0 : 1;
+}
+
+TEST(LayoutPathDeathTest, DocumentWithNothingWrittenLeavesNoFolderOfItsOwn) {
+  TempFolder tmp;
+  EXPECT_EXIT(std::_Exit(export_with_nothing_written(tmp.path())), ::testing::ExitedWithCode(0),
               "");
 }
 

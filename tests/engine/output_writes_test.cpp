@@ -57,6 +57,90 @@ TEST(ExportBaseName, KeepsAsciiLettersDigitsAndDash) {
   }
 }
 
+// Long stems are cut so that every name made from the base fits a file name;
+// each character gives one byte of the base, so "é" counts as one.
+TEST(ExportBaseName, LongStemIsCutAfterTheBudget) {
+  const std::string e_acute = "\xC3\xA9";
+  const auto times = [](const std::string& text, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  const std::size_t max = kMaxBaseNameBytes;
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string base;
+  };
+  const Case cases[] = {
+      {"255-byte file name", std::string(251, 'a') + ".qxd", std::string(max, 'a')},
+      {"exactly the budget", std::string(max, 'b') + ".qxd", std::string(max, 'b')},
+      {"one over", std::string(max, 'c') + "d.qxd", std::string(max, 'c')},
+      {"125 two-byte characters", times(e_acute, 125) + ".qxd", std::string(125, '_')},
+      {"cut after a two-byte character", std::string(max - 1, 'f') + times(e_acute, 9) + ".qxd",
+       std::string(max - 1, 'f') + "_"},
+      {"four-byte characters", times("\xF0\x9F\x98\x80", 300) + ".qxd", std::string(max, '_')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(export_base_name("in" / fs::path(c.input)), c.base);
+  }
+}
+
+// The longest name made from a base of the longest length: the temporary of
+// a picture with a 20-digit number whose plain and numbered names are all
+// taken, written when the first 998 temporary names are taken as well.
+TEST(WriteWithoutClobbering, LongestNameMadeFromABaseFits) {
+  TempFolder tmp;
+  const std::string stem = std::string(kMaxBaseNameBytes, 'L') + "-img18446744073709551615";
+  write_file(tmp / (stem + ".pict"), "taken");
+  for (int n = 2; n <= 999; ++n) {
+    if (std::to_string(n) != kPid)
+      write_file(tmp / (stem + " (" + std::to_string(n) + ").pict"), "n");
+  }
+  const std::string final_name = stem + " (" + kPid + ").pict";
+  const std::string temp_name = "." + final_name + ".partial-" + kPid;
+  write_file(tmp / temp_name, "leftover");
+  for (int n = 2; n <= 998; ++n) write_file(tmp / (temp_name + "-" + std::to_string(n)), "left");
+
+  fs::path seen_temp;
+  const std::string_view bytes = "picture";
+  auto written = detail::write_without_clobbering(
+      tmp / (stem + ".pict"), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+      [&](const fs::path& temp, const fs::path&) { seen_temp = temp; });
+  ASSERT_TRUE(written.ok()) << written.error().message();
+  EXPECT_EQ(*written, tmp / final_name);
+  EXPECT_EQ(read_file(*written), "picture");
+  EXPECT_EQ(seen_temp, tmp / (temp_name + "-999"));
+  // With a 7-digit process id, twice in the name, it still fits.
+  const std::size_t pid_room = 2 * (7 - kPid.size());
+  EXPECT_LE(seen_temp.filename().native().size() + pid_room, 255u);
+}
+
+TEST(DocumentFolder, OnlyAFolderThisCallMadeIsNewAndOnlyAnEmptyOneGoes) {
+  TempFolder tmp;
+  auto created = create_document_folder(tmp / "missing" / "doc");
+  ASSERT_TRUE(created.ok()) << created.error().message();
+  EXPECT_TRUE(*created);
+  auto again = create_document_folder(tmp / "missing" / "doc");
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(*again);
+
+  write_file(tmp / "missing" / "doc" / "kept.txt", "kept");
+  write_file(tmp / "file", "not a folder");
+  remove_empty_folder(tmp / "missing" / "doc");
+  remove_empty_folder(tmp / "file");
+  EXPECT_EQ(read_file(tmp / "missing" / "doc" / "kept.txt"), "kept");
+  EXPECT_EQ(read_file(tmp / "file"), "not a folder");
+
+  fs::remove(tmp / "missing" / "doc" / "kept.txt");
+  remove_empty_folder(tmp / "missing" / "doc");
+  EXPECT_EQ(names_in(tmp / "missing"), std::vector<std::string>{});
+
+  auto over_file = create_document_folder(tmp / "file");
+  EXPECT_FALSE(over_file.ok());
+}
+
 TEST(UniqueExportDir, NumbersTakenNamesAndCreatesNothing) {
   TempFolder tmp;
   EXPECT_EQ(unique_export_dir(tmp.path(), "Brochure"), tmp / "Brochure");

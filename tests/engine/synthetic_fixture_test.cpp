@@ -259,7 +259,8 @@ TEST(RecoverSynthetic, FolderFailureKeepsTheFixtureValues) {
 
 // In a child process: a file-size limit lets the small ".txt" through and
 // stops the ".pdf"; the ".idml" is never attempted and the ".txt" stays
-// listed. Gives the child's exit code.
+// listed. A fixture whose first write fails leaves no folder. Gives the
+// child's exit code.
 int recover_under_size_limit(const fs::path& root) {
   std::signal(SIGXFSZ, SIG_IGN);
   const rlimit limit{40, 40};
@@ -277,6 +278,13 @@ int recover_under_size_limit(const fs::path& root) {
   check(r.pages_recovered == 0 && r.stories_recovered == 0, "counters");
   check(r.integrity_note == "Could not write export files: File too large", "note");
   check(names_in(folder) == std::vector<std::string>{"a.txt"}, "files left");
+
+  // A ".txt" over the limit: nothing is written, and the folder goes again.
+  const std::string long_text = kMagic + "version=4.1\npages=1\ntext=" + std::string(64, 'x');
+  const FileReport none =
+      recover_synthetic(root / "b.qxd", root / "out", as_bytes(long_text), false);
+  check(none.status == FileStatus::io_error && none.outputs.empty(), "nothing written");
+  check(names_in(root / "out") == std::vector<std::string>{"a"}, "folder left");
   return ok ? 0 : 1;
 }
 
