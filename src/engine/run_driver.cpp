@@ -6,15 +6,20 @@
 #include <optional>
 
 #include "base/utf8_text.h"
-#include "engine/output_writes.h"
+#include "engine/report_file.h"
 
 namespace tarnvale {
 namespace fs = std::filesystem;
 
 namespace {
 
-RunOutcome io_failure(const std::error_code& ec) {
-  return {"error: " + ec.message(), kExitIoError};
+// "error: " and the path the failure concerns, then the system's words.
+RunOutcome io_failure(const fs::path& path, const std::error_code& ec) {
+  return {"error: " + path_text(path) + ": " + ec.message(), kExitIoError};
+}
+
+RunOutcome report_is_folder(const fs::path& report) {
+  return io_failure(report, std::make_error_code(std::errc::is_a_directory));
 }
 
 // ".qxd", ".qxt", ".qxp" or ".qpt" in any ASCII letter case.
@@ -30,11 +35,14 @@ bool has_supported_extension(const fs::path& name) {
 }
 
 // The input that the report path names, links followed: the same device and
-// inode, so a hard link or a symbolic link to an input is caught as well.
-std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::path>& inputs) {
+// inode, so a hard link or a symbolic link to an input is caught as well. A
+// folder that cannot be listed fails later, when the run lists it.
+std::optional<fs::path> input_at(const fs::path& report, const fs::path& input_path) {
   struct ::stat report_stat {};
   if (::stat(report.c_str(), &report_stat) != 0) return std::nullopt;  // nothing there to lose
-  for (const fs::path& input : inputs) {
+  const auto inputs = list_inputs(input_path);
+  if (!inputs.ok()) return std::nullopt;
+  for (const fs::path& input : *inputs) {
     struct ::stat input_stat {};
     if (::stat(input.c_str(), &input_stat) == 0 && input_stat.st_dev == report_stat.st_dev &&
         input_stat.st_ino == report_stat.st_ino) {
@@ -69,20 +77,18 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
 }
 
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
+  const fs::path input_path(cli.input);
   const fs::path report_path(cli.report);
-  // The folders created below hold no document the listing would take in,
-  // so one listing serves the check and the run.
-  const auto inputs = list_inputs(fs::path(cli.input));
+  // A folder can never take the report: say so now, not after every input
+  // was analysed.
+  if (names_folder(report_path)) return report_is_folder(report_path);
   // Writing the report over a document would destroy the very file the run
-  // promises to leave alone: refuse before anything is read or created. A
-  // folder that cannot be listed fails below, as it always did.
-  if (inputs.ok()) {
-    if (const auto clash = input_at(report_path, *inputs)) {
-      return {"Nothing was done: the report path is the input file " + path_text(*clash) +
-                  ", and writing the report there would destroy it. Choose another path for the "
-                  "report.",
-              kExitUsage};
-    }
+  // promises to leave alone: refuse before anything is read or created.
+  if (const auto clash = input_at(report_path, input_path)) {
+    return {"Nothing was done: the report path is the input file " + path_text(*clash) +
+                ", and writing the report there would destroy it. Choose another path for the "
+                "report.",
+            kExitUsage};
   }
 
   std::error_code ec;
@@ -90,20 +96,25 @@ RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
   // An empty folder path is the current folder: nothing to create.
   if (!export_dir.empty()) {
     fs::create_directories(export_dir, ec);
-    if (ec) return io_failure(ec);
+    if (ec) return io_failure(export_dir, ec);
   }
   if (report_path.has_parent_path()) {
     fs::create_directories(report_path.parent_path(), ec);
-    if (ec) return io_failure(ec);
+    if (ec) return io_failure(report_path.parent_path(), ec);
   }
-  if (!inputs.ok()) return io_failure(inputs.error());
+  // The folders just created may include the report path itself.
+  if (names_folder(report_path)) return report_is_folder(report_path);
+  // Listed once the folders exist: one of them may be the input itself. They
+  // are empty, so they bring in no file the check above has not seen.
+  const auto inputs = list_inputs(input_path);
+  if (!inputs.ok()) return io_failure(input_path, inputs.error());
 
   std::vector<FileReport> reports;
   reports.reserve(inputs->size());
   for (const fs::path& input : *inputs) reports.push_back(process(input, export_dir, cli.preview));
 
-  ec = replace_file_whole(report_path, render_run_report(reports));
-  if (ec) return io_failure(ec);
+  ec = write_report_file(report_path, render_run_report(reports));
+  if (ec) return io_failure(report_path, ec);
 
   const bool wrote_any = std::any_of(reports.begin(), reports.end(),
                                      [](const FileReport& r) { return !r.outputs.empty(); });

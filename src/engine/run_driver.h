@@ -49,10 +49,11 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
     const std::filesystem::path& input);
 
 // Performs one run. Code 0 when the report was written and the run was a
-// preview or wrote a file; 1 with "error: ..." when a folder, the input
-// listing or the report failed; 2 when the report path is an input file
-// (nothing is read, created or written); 3 when nothing was exported. The
-// report replaces an earlier one only once it is complete.
+// preview or wrote a file; 1 with "error: <path>: ..." when a folder, the
+// input listing or the report failed, or at once when the report path names
+// a folder; 2 when the report path is an input file (nothing is read,
+// created or written); 3 when nothing was exported. The report is written by write_report_file:
+// links followed, and a regular file there replaced only once the new report is complete.
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process = process_file);
 
 }  // namespace tarnvale

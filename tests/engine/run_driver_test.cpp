@@ -19,7 +19,7 @@ const std::string kNothingExported =
     "contents yet. See the report for details.";
 
 // Stands in for the per-file analysis: records its calls and answers a
-// report that lists an output when `writes` is set.
+// report of `status` that lists an output when `writes` is set.
 struct RecordingProcessor {
   struct Call {
     fs::path input;
@@ -28,13 +28,14 @@ struct RecordingProcessor {
   };
   std::vector<Call> calls;
   bool writes = false;
+  FileStatus status = FileStatus::recovered;
 
   FileProcessor fn() {
     return [this](const fs::path& input, const fs::path& export_dir, bool preview) {
       calls.push_back({input, export_dir, preview});
       FileReport r;
       r.input_path = input;
-      r.status = FileStatus::recovered;
+      r.status = status;
       r.integrity_note = "note for " + input.filename().string();
       if (writes) r.outputs.push_back(export_dir / "written.txt");
       return r;
@@ -142,42 +143,65 @@ TEST(RunCapturing, MissingInputIsOneInput) {
   EXPECT_EQ(proc.calls[0].input, tmp / "absent.qxd");
 }
 
-TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInput) {
+TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
   struct Case {
     const char* name;
     const char* report;
     const char* export_dir;
+    const char* message;  // after "error: " and the temp folder
+    bool export_created;  // the failure comes after the export folder
   };
   const Case cases[] = {
-      {"export folder is a file", "r.json", "blocker"},
-      {"report folder below a file", "blocker/r.json", "out"},
+      {"export folder is a file", "r.json", "blocker", "/blocker: Not a directory", false},
+      {"report folder below a file", "blocker/r.json", "out", "/blocker: Not a directory", true},
+      {"report path is a folder", "dir", "out", "/dir: Is a directory", false},
+      {"report path is a link to a folder", "dir-link", "out", "/dir-link: Is a directory", false},
+      {"report path ends in a separator", "new/", "out", "/new/: Is a directory", false},
+      {"report path is the export folder", "out", "out", "/out: Is a directory", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder tmp;
     write_file(tmp / "blocker", "x");
     write_file(tmp / "doc.qxd", "x");
+    fs::create_directory(tmp / "dir");
+    fs::create_directory_symlink("dir", tmp / "dir-link");
     RecordingProcessor proc;
     const RunOutcome outcome =
         run_capturing(cli_for(tmp / "doc.qxd", tmp / c.report, tmp / c.export_dir), proc.fn());
-    EXPECT_EQ(outcome.code, 1);
-    EXPECT_EQ(outcome.message.rfind("error: ", 0), 0u);
-    EXPECT_GT(outcome.message.size(), 7u);
+    EXPECT_EQ(outcome, (RunOutcome{"error: " + tmp.path().string() + c.message, 1}));
     EXPECT_TRUE(proc.calls.empty());
+    EXPECT_EQ(fs::exists(tmp / "out"), c.export_created);
+    EXPECT_FALSE(fs::exists(tmp / "new"));
     EXPECT_FALSE(fs::exists(tmp / "r.json"));
+    EXPECT_TRUE(names_in(tmp / "dir").empty());
   }
 }
 
-TEST(RunCapturing, ReportFailureComesAfterTheInputs) {
+TEST(RunCapturing, ReportFailureComesAfterTheInputsAndNamesThePath) {
   TempFolder tmp;
   write_file(tmp / "doc.qxd", "x");
-  fs::create_directory(tmp / "r.json");
+  fs::create_symlink("missing/r.json", tmp / "r.json");
   RecordingProcessor proc;
   proc.writes = true;
   const RunOutcome outcome =
       run_capturing(cli_for(tmp / "doc.qxd", tmp / "r.json", tmp / "out"), proc.fn());
-  EXPECT_EQ(outcome, (RunOutcome{"error: Is a directory", 1}));
+  EXPECT_EQ(outcome,
+            (RunOutcome{"error: " + (tmp / "r.json").string() + ": No such file or directory", 1}));
   EXPECT_EQ(proc.calls.size(), 1u);
+  EXPECT_EQ(fs::read_symlink(tmp / "r.json"), "missing/r.json");
+}
+
+// The run lists its input only once its folders exist: an export folder
+// that is also the input is an empty folder, not a missing file.
+TEST(RunCapturing, ListsTheInputAfterCreatingTheFolders) {
+  TempFolder tmp;
+  RecordingProcessor proc;
+  const RunOutcome outcome =
+      run_capturing(cli_for(tmp / "out", tmp / "r.json", tmp / "out"), proc.fn());
+  EXPECT_EQ(outcome, (RunOutcome{kNothingExported, 3}));
+  EXPECT_TRUE(proc.calls.empty());
+  EXPECT_NE(read_file(tmp / "r.json").find("\"files_seen\": 0,"), std::string::npos);
 }
 
 TEST(RunCapturing, ReportPathThatIsAnInputReadsAndCreatesNothing) {
