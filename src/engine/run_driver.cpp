@@ -52,6 +52,79 @@ std::optional<fs::path> input_at(const fs::path& report, const fs::path& input_p
   return std::nullopt;
 }
 
+// What became of an input that gave no file, in the words of the run's
+// closing sentence.
+enum class Unexported : std::uint8_t {
+  kUnreadable,
+  kNotADocument,
+  kNotDecoded,
+  kUnwritten,
+  kNothingFound,
+};
+
+Unexported why_unexported(const FileReport& r) {
+  switch (r.status) {
+    case FileStatus::identified_v5_stream_obfuscated:
+    case FileStatus::identified_not_yet_recoverable:
+    case FileStatus::unsupported_version:
+      return Unexported::kNotDecoded;
+    case FileStatus::hostile_or_malformed:
+    case FileStatus::not_quarkxpress:
+      return Unexported::kNotADocument;
+    case FileStatus::io_error:
+      // Outputs are written only once the document is identified, so a
+      // failed write always has a version; a file never read has none.
+      return r.version ? Unexported::kUnwritten : Unexported::kUnreadable;
+    case FileStatus::recovered:
+    case FileStatus::recovered_empty:
+    case FileStatus::recovered_synthetic:
+      break;
+  }
+  return Unexported::kNothingFound;
+}
+
+// The closing sentence of a run that exported nothing: the one reason all
+// its inputs share, for one input or several.
+std::string nothing_exported_message(const std::vector<FileReport>& reports) {
+  if (reports.empty()) {
+    return "No files were exported: no QuarkXPress document was found in the input folder. See "
+           "the report for details.";
+  }
+  const Unexported why = why_unexported(reports.front());
+  const bool shared = std::all_of(reports.begin(), reports.end(),
+                                  [why](const FileReport& r) { return why_unexported(r) == why; });
+  if (!shared) {
+    return "No files were exported: none of the inputs could be recovered. See the report for "
+           "details.";
+  }
+  const bool one = reports.size() == 1;
+  switch (why) {
+    case Unexported::kUnreadable:
+      return one ? "No files were exported: the input could not be read. See the report for "
+                   "details."
+                 : "No files were exported: none of the inputs could be read. See the report for "
+                   "details.";
+    case Unexported::kNotADocument:
+      return one ? "No files were exported: the input is not a QuarkXPress document, or it is "
+                   "damaged beyond recovery. See the report for details."
+                 : "No files were exported: the inputs are not QuarkXPress documents, or they are "
+                   "damaged beyond recovery. See the report for details.";
+    case Unexported::kNotDecoded:
+      return std::string(kNothingExportedMessage);
+    case Unexported::kUnwritten:
+      return one ? "No files were exported: the document was read, but its files could not be "
+                   "written. See the report for details."
+                 : "No files were exported: the documents were read, but their files could not "
+                   "be written. See the report for details.";
+    case Unexported::kNothingFound:
+      break;
+  }
+  return one ? "No files were exported: the document was read, but nothing was found in it to "
+               "recover. See the report for details."
+             : "No files were exported: the documents were read, but nothing was found in them "
+               "to recover. See the report for details.";
+}
+
 }  // namespace
 
 bool is_regular_file_followed(const fs::path& path) {
@@ -119,7 +192,7 @@ RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
   const bool wrote_any = std::any_of(reports.begin(), reports.end(),
                                      [](const FileReport& r) { return !r.outputs.empty(); });
   if (cli.preview || wrote_any) return {"", kExitSuccess};
-  return {std::string(kNothingExportedMessage), kExitNothingExported};
+  return {nothing_exported_message(reports), kExitNothingExported};
 }
 
 }  // namespace tarnvale

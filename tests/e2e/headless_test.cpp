@@ -27,6 +27,12 @@ const std::string kUsage =
 const std::string kNothingExported =
     "No files were exported: the document was identified, but this version cannot recover its "
     "contents yet. See the report for details.\n";
+const std::string kNotADocument =
+    "No files were exported: the input is not a QuarkXPress document, or it is damaged beyond "
+    "recovery. See the report for details.\n";
+const std::string kNoDocumentFound =
+    "No files were exported: no QuarkXPress document was found in the input folder. See the "
+    "report for details.\n";
 
 TEST(Headless, ArgumentErrorsPrintTheReasonAndTheUsageLine) {
   struct Case {
@@ -130,8 +136,16 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
        args({"--input", "absent.qxd"}),
        {},
        3,
-       kNothingExported,
+       "No files were exported: the input could not be read. See the report for details.\n",
        "io_error"},
+      {"an empty file", args({"--input", "empty.qxd"}),
+       [](const TempFolder& tmp) { write_file(tmp / "empty.qxd", ""); }, 3, kNotADocument,
+       "hostile_or_malformed"},
+      {"a text file named as a document", args({"--input", "notes.qxd"}),
+       [](const TempFolder& tmp) {
+         write_file(tmp / "notes.qxd", "Notes for the spring issue.\n");
+       },
+       3, kNotADocument, "not_quarkxpress"},
       {"an export folder that is a file", args({"--input", "samples/mac-3.3.qxd"}),
        [](const TempFolder& tmp) { write_file(tmp / "out", "a file"); }, 1,
        "error: out: Not a directory\n", ""},
@@ -177,7 +191,7 @@ TEST(Headless, FolderWithoutDocumentsSaysSo) {
         {"--delvik-run", "--input", c.input, "--report", "r.json", "--export-dir", c.export_dir},
         {tmp.path(), {}});
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, kNothingExported);
+    EXPECT_EQ(r.err, kNoDocumentFound);
     EXPECT_NE(read_file(tmp / "r.json").find("\"files_seen\": 0,"), std::string::npos);
   }
 }

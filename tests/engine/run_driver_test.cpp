@@ -17,6 +17,9 @@ using tvtest::write_file;
 const std::string kNothingExported =
     "No files were exported: the document was identified, but this version cannot recover its "
     "contents yet. See the report for details.";
+const std::string kNoDocumentFound =
+    "No files were exported: no QuarkXPress document was found in the input folder. See the "
+    "report for details.";
 
 // Stands in for the per-file analysis: records its calls and answers a
 // report of `status` that lists an output when `writes` is set.
@@ -84,7 +87,7 @@ TEST(RunCapturing, ExitCodes) {
       {"a file written", 2, true, false, {"", 0}},
       {"nothing written", 2, false, false, {kNothingExported, 3}},
       {"nothing written in preview", 2, false, true, {"", 0}},
-      {"empty folder", 0, true, false, {kNothingExported, 3}},
+      {"empty folder", 0, true, false, {kNoDocumentFound, 3}},
       {"empty folder in preview", 0, false, true, {"", 0}},
   };
   for (const Case& c : cases) {
@@ -94,6 +97,7 @@ TEST(RunCapturing, ExitCodes) {
     for (int i = 0; i < c.files; ++i) write_file(tmp / "in" / (std::to_string(i) + ".qxd"), "x");
     RecordingProcessor proc;
     proc.writes = c.writes;
+    proc.status = FileStatus::identified_not_yet_recoverable;
     const RunOutcome outcome =
         run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out", c.preview), proc.fn());
     EXPECT_EQ(outcome, c.outcome);
@@ -104,6 +108,84 @@ TEST(RunCapturing, ExitCodes) {
     }
     const std::string report = read_file(tmp / "r.json");
     EXPECT_NE(report.find("\"files_seen\": " + std::to_string(c.files) + ","), std::string::npos);
+  }
+}
+
+TEST(RunCapturing, NothingExportedSaysWhy) {
+  using S = FileStatus;
+  struct Input {
+    FileStatus status;
+    bool identified;  // a version was named
+  };
+  struct Case {
+    const char* name;
+    std::vector<Input> inputs;
+    std::string message;
+  };
+  const std::string unreadable =
+      "No files were exported: the input could not be read. See the report for details.";
+  const std::string not_a_document =
+      "No files were exported: the input is not a QuarkXPress document, or it is damaged beyond "
+      "recovery. See the report for details.";
+  const std::string unwritten =
+      "No files were exported: the document was read, but its files could not be written. See "
+      "the report for details.";
+  const std::string empty =
+      "No files were exported: the document was read, but nothing was found in it to recover. "
+      "See the report for details.";
+  const std::string mixed =
+      "No files were exported: none of the inputs could be recovered. See the report for details.";
+  const Case cases[] = {
+      {"a file that cannot be read", {{S::io_error, false}}, unreadable},
+      {"files that cannot be read",
+       {{S::io_error, false}, {S::io_error, false}},
+       "No files were exported: none of the inputs could be read. See the report for details."},
+      {"not a document", {{S::not_quarkxpress, false}}, not_a_document},
+      {"damaged", {{S::hostile_or_malformed, false}}, not_a_document},
+      {"neither documents nor intact",
+       {{S::not_quarkxpress, false}, {S::hostile_or_malformed, false}},
+       "No files were exported: the inputs are not QuarkXPress documents, or they are damaged "
+       "beyond recovery. See the report for details."},
+      {"version 5", {{S::identified_v5_stream_obfuscated, true}}, kNothingExported},
+      {"versions not decoded",
+       {{S::identified_not_yet_recoverable, true},
+        {S::unsupported_version, true},
+        {S::identified_v5_stream_obfuscated, true}},
+       kNothingExported},
+      {"outputs that could not be written", {{S::io_error, true}}, unwritten},
+      {"outputs of several that could not be written",
+       {{S::io_error, true}, {S::io_error, true}},
+       "No files were exported: the documents were read, but their files could not be written. "
+       "See the report for details."},
+      {"nothing in it", {{S::recovered_empty, true}}, empty},
+      {"nothing in them",
+       {{S::recovered_empty, true}, {S::recovered_empty, true}},
+       "No files were exported: the documents were read, but nothing was found in them to "
+       "recover. See the report for details."},
+      {"unreadable beside not decoded",
+       {{S::io_error, false}, {S::identified_not_yet_recoverable, true}},
+       mixed},
+      {"unwritten beside unreadable", {{S::io_error, true}, {S::io_error, false}}, mixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::create_directory(tmp / "in");
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+      write_file(tmp / "in" / (std::to_string(i) + ".qxd"), "x");
+    }
+    std::size_t next = 0;
+    const FileProcessor process = [&](const fs::path& input, const fs::path&, bool) {
+      FileReport r;
+      r.input_path = input;
+      r.status = c.inputs.at(next).status;
+      if (c.inputs.at(next).identified) r.version = "6.5";
+      ++next;
+      return r;
+    };
+    EXPECT_EQ(run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out"), process),
+              (RunOutcome{c.message, 3}));
+    EXPECT_EQ(next, c.inputs.size());
   }
 }
 
@@ -199,7 +281,7 @@ TEST(RunCapturing, ListsTheInputAfterCreatingTheFolders) {
   RecordingProcessor proc;
   const RunOutcome outcome =
       run_capturing(cli_for(tmp / "out", tmp / "r.json", tmp / "out"), proc.fn());
-  EXPECT_EQ(outcome, (RunOutcome{kNothingExported, 3}));
+  EXPECT_EQ(outcome, (RunOutcome{kNoDocumentFound, 3}));
   EXPECT_TRUE(proc.calls.empty());
   EXPECT_NE(read_file(tmp / "r.json").find("\"files_seen\": 0,"), std::string::npos);
 }
