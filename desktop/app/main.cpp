@@ -1,6 +1,7 @@
 // Entry point of tarnvale-gui: headless with "--delvik-run", else the
 // desktop window, which is loaded from its module only then.
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -15,6 +16,9 @@ namespace tarnvale_gui {
 [[noreturn]] void main(std::vector<std::string> args) {
   if (has_headless_switch(args)) {
     prepare_allocator_for_run();
+    // A report sent into a pipe whose reader has gone ends the run with
+    // "Broken pipe" and code 1, not with the process killed in silence.
+    std::signal(SIGPIPE, SIG_IGN);
     std::exit(run_headless(args, std::cerr));
   }
   // Before the module loads: its libraries may start threads of their own.

@@ -6,15 +6,20 @@
 #include <optional>
 
 #include "base/utf8_text.h"
-#include "engine/output_writes.h"
+#include "engine/report_file.h"
 
 namespace tarnvale {
 namespace fs = std::filesystem;
 
 namespace {
 
-RunOutcome io_failure(const std::error_code& ec) {
-  return {"error: " + ec.message(), kExitIoError};
+// "error: " and the path the failure concerns, then the system's words.
+RunOutcome io_failure(const fs::path& path, const std::error_code& ec) {
+  return {"error: " + path_text(path) + ": " + ec.message(), kExitIoError};
+}
+
+RunOutcome report_is_folder(const fs::path& report) {
+  return io_failure(report, std::make_error_code(std::errc::is_a_directory));
 }
 
 // ".qxd", ".qxt", ".qxp" or ".qpt" in any ASCII letter case.
@@ -30,11 +35,14 @@ bool has_supported_extension(const fs::path& name) {
 }
 
 // The input that the report path names, links followed: the same device and
-// inode, so a hard link or a symbolic link to an input is caught as well.
-std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::path>& inputs) {
+// inode, so a hard link or a symbolic link to an input is caught as well. A
+// folder that cannot be listed fails later, when the run lists it.
+std::optional<fs::path> input_at(const fs::path& report, const fs::path& input_path) {
   struct ::stat report_stat {};
   if (::stat(report.c_str(), &report_stat) != 0) return std::nullopt;  // nothing there to lose
-  for (const fs::path& input : inputs) {
+  const auto inputs = list_inputs(input_path);
+  if (!inputs.ok()) return std::nullopt;
+  for (const fs::path& input : *inputs) {
     struct ::stat input_stat {};
     if (::stat(input.c_str(), &input_stat) == 0 && input_stat.st_dev == report_stat.st_dev &&
         input_stat.st_ino == report_stat.st_ino) {
@@ -42,6 +50,79 @@ std::optional<fs::path> input_at(const fs::path& report, const std::vector<fs::p
     }
   }
   return std::nullopt;
+}
+
+// What became of an input that gave no file, in the words of the run's
+// closing sentence.
+enum class Unexported : std::uint8_t {
+  kUnreadable,
+  kNotADocument,
+  kNotDecoded,
+  kUnwritten,
+  kNothingFound,
+};
+
+Unexported why_unexported(const FileReport& r) {
+  switch (r.status) {
+    case FileStatus::identified_v5_stream_obfuscated:
+    case FileStatus::identified_not_yet_recoverable:
+    case FileStatus::unsupported_version:
+      return Unexported::kNotDecoded;
+    case FileStatus::hostile_or_malformed:
+    case FileStatus::not_quarkxpress:
+      return Unexported::kNotADocument;
+    case FileStatus::io_error:
+      // Outputs are written only once the document is identified, so a
+      // failed write always has a version; a file never read has none.
+      return r.version ? Unexported::kUnwritten : Unexported::kUnreadable;
+    case FileStatus::recovered:
+    case FileStatus::recovered_empty:
+    case FileStatus::recovered_synthetic:
+      break;
+  }
+  return Unexported::kNothingFound;
+}
+
+// The closing sentence of a run that exported nothing: the one reason all
+// its inputs share, for one input or several.
+std::string nothing_exported_message(const std::vector<FileReport>& reports) {
+  if (reports.empty()) {
+    return "No files were exported: no QuarkXPress document was found in the input folder. See "
+           "the report for details.";
+  }
+  const Unexported why = why_unexported(reports.front());
+  const bool shared = std::all_of(reports.begin(), reports.end(),
+                                  [why](const FileReport& r) { return why_unexported(r) == why; });
+  if (!shared) {
+    return "No files were exported: none of the inputs could be recovered. See the report for "
+           "details.";
+  }
+  const bool one = reports.size() == 1;
+  switch (why) {
+    case Unexported::kUnreadable:
+      return one ? "No files were exported: the input could not be read. See the report for "
+                   "details."
+                 : "No files were exported: none of the inputs could be read. See the report for "
+                   "details.";
+    case Unexported::kNotADocument:
+      return one ? "No files were exported: the input is not a QuarkXPress document, or it is "
+                   "damaged beyond recovery. See the report for details."
+                 : "No files were exported: the inputs are not QuarkXPress documents, or they are "
+                   "damaged beyond recovery. See the report for details.";
+    case Unexported::kNotDecoded:
+      return std::string(kNothingExportedMessage);
+    case Unexported::kUnwritten:
+      return one ? "No files were exported: the document was read, but its files could not be "
+                   "written. See the report for details."
+                 : "No files were exported: the documents were read, but their files could not "
+                   "be written. See the report for details.";
+    case Unexported::kNothingFound:
+      break;
+  }
+  return one ? "No files were exported: the document was read, but nothing was found in it to "
+               "recover. See the report for details."
+             : "No files were exported: the documents were read, but nothing was found in them "
+               "to recover. See the report for details.";
 }
 
 }  // namespace
@@ -69,20 +150,18 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
 }
 
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
+  const fs::path input_path(cli.input);
   const fs::path report_path(cli.report);
-  // The folders created below hold no document the listing would take in,
-  // so one listing serves the check and the run.
-  const auto inputs = list_inputs(fs::path(cli.input));
+  // A folder can never take the report: say so now, not after every input
+  // was analysed.
+  if (names_folder(report_path)) return report_is_folder(report_path);
   // Writing the report over a document would destroy the very file the run
-  // promises to leave alone: refuse before anything is read or created. A
-  // folder that cannot be listed fails below, as it always did.
-  if (inputs.ok()) {
-    if (const auto clash = input_at(report_path, *inputs)) {
-      return {"Nothing was done: the report path is the input file " + path_text(*clash) +
-                  ", and writing the report there would destroy it. Choose another path for the "
-                  "report.",
-              kExitUsage};
-    }
+  // promises to leave alone: refuse before anything is read or created.
+  if (const auto clash = input_at(report_path, input_path)) {
+    return {"Nothing was done: the report path is the input file " + path_text(*clash) +
+                ", and writing the report there would destroy it. Choose another path for the "
+                "report.",
+            kExitUsage};
   }
 
   std::error_code ec;
@@ -90,25 +169,30 @@ RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
   // An empty folder path is the current folder: nothing to create.
   if (!export_dir.empty()) {
     fs::create_directories(export_dir, ec);
-    if (ec) return io_failure(ec);
+    if (ec) return io_failure(export_dir, ec);
   }
   if (report_path.has_parent_path()) {
     fs::create_directories(report_path.parent_path(), ec);
-    if (ec) return io_failure(ec);
+    if (ec) return io_failure(report_path.parent_path(), ec);
   }
-  if (!inputs.ok()) return io_failure(inputs.error());
+  // The folders just created may include the report path itself.
+  if (names_folder(report_path)) return report_is_folder(report_path);
+  // Listed once the folders exist: one of them may be the input itself. They
+  // are empty, so they bring in no file the check above has not seen.
+  const auto inputs = list_inputs(input_path);
+  if (!inputs.ok()) return io_failure(input_path, inputs.error());
 
   std::vector<FileReport> reports;
   reports.reserve(inputs->size());
   for (const fs::path& input : *inputs) reports.push_back(process(input, export_dir, cli.preview));
 
-  ec = replace_file_whole(report_path, render_run_report(reports));
-  if (ec) return io_failure(ec);
+  ec = write_report_file(report_path, render_run_report(reports));
+  if (ec) return io_failure(report_path, ec);
 
   const bool wrote_any = std::any_of(reports.begin(), reports.end(),
                                      [](const FileReport& r) { return !r.outputs.empty(); });
   if (cli.preview || wrote_any) return {"", kExitSuccess};
-  return {std::string(kNothingExportedMessage), kExitNothingExported};
+  return {nothing_exported_message(reports), kExitNothingExported};
 }
 
 }  // namespace tarnvale

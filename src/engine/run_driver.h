@@ -31,6 +31,8 @@ inline constexpr std::int32_t kExitIoError = 1;
 inline constexpr std::int32_t kExitUsage = 2;
 inline constexpr std::int32_t kExitNothingExported = 3;
 
+// The closing sentence of a run whose inputs were all identified as versions
+// this build does not decode; other runs that export nothing say why.
 inline constexpr std::string_view kNothingExportedMessage =
     "No files were exported: the document was identified, but this version cannot recover its "
     "contents yet. See the report for details.";
@@ -49,10 +51,12 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
     const std::filesystem::path& input);
 
 // Performs one run. Code 0 when the report was written and the run was a
-// preview or wrote a file; 1 with "error: ..." when a folder, the input
-// listing or the report failed; 2 when the report path is an input file
-// (nothing is read, created or written); 3 when nothing was exported. The
-// report replaces an earlier one only once it is complete.
+// preview or wrote a file; 1 with "error: <path>: ..." when a folder, the
+// input listing or the report failed, or at once when the report path names
+// a folder; 2 when the report path is an input file (nothing is read,
+// created or written); 3 when nothing was exported, with a sentence that
+// says why. The report is written by write_report_file: links followed, and
+// a regular file there replaced only once the new report is complete.
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process = process_file);
 
 }  // namespace tarnvale

@@ -1,7 +1,10 @@
 // tarnvale-gui in headless mode: its exit codes, what it prints, and where
 // the switch may stand.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +27,12 @@ const std::string kUsage =
 const std::string kNothingExported =
     "No files were exported: the document was identified, but this version cannot recover its "
     "contents yet. See the report for details.\n";
+const std::string kNotADocument =
+    "No files were exported: the input is not a QuarkXPress document, or it is damaged beyond "
+    "recovery. See the report for details.\n";
+const std::string kNoDocumentFound =
+    "No files were exported: no QuarkXPress document was found in the input folder. See the "
+    "report for details.\n";
 
 TEST(Headless, ArgumentErrorsPrintTheReasonAndTheUsageLine) {
   struct Case {
@@ -127,11 +136,19 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
        args({"--input", "absent.qxd"}),
        {},
        3,
-       kNothingExported,
+       "No files were exported: the input could not be read. See the report for details.\n",
        "io_error"},
+      {"an empty file", args({"--input", "empty.qxd"}),
+       [](const TempFolder& tmp) { write_file(tmp / "empty.qxd", ""); }, 3, kNotADocument,
+       "hostile_or_malformed"},
+      {"a text file named as a document", args({"--input", "notes.qxd"}),
+       [](const TempFolder& tmp) {
+         write_file(tmp / "notes.qxd", "Notes for the spring issue.\n");
+       },
+       3, kNotADocument, "not_quarkxpress"},
       {"an export folder that is a file", args({"--input", "samples/mac-3.3.qxd"}),
        [](const TempFolder& tmp) { write_file(tmp / "out", "a file"); }, 1,
-       "error: Not a directory\n", ""},
+       "error: out: Not a directory\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,19 +171,29 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
   }
 }
 
-TEST(Headless, ReportThatCannotBeWrittenEndsWithCode1AndKeepsTheOutputs) {
-  TempFolder tmp;
-  write_samples(tmp / "samples");
-  fs::create_directory(tmp / "r.json");
-  const ProcessResult r = run_gui({"--delvik-run", "--input", "samples/mac-3.3.qxd", "--report",
-                                   "r.json", "--export-dir", "out"},
-                                  {tmp.path(), {}});
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, "error: Is a directory\n");
-  EXPECT_EQ(names_in(tmp / "out" / "mac-3_3"),
-            (std::vector<std::string>{"mac-3_3-img1.pict", "mac-3_3.idml", "mac-3_3.rtf",
-                                      "mac-3_3.txt"}));
-  EXPECT_TRUE(names_in(tmp / "r.json").empty());
+TEST(Headless, FolderWithoutDocumentsSaysSo) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string export_dir;
+  };
+  const Case cases[] = {
+      {"a folder of other files", "papers", "out"},
+      // Created by the run as its export folder before the input is listed.
+      {"the export folder as the input", "out", "out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::create_directory(tmp / "papers");
+    write_file(tmp / "papers" / "notes.txt", "x");
+    const ProcessResult r = run_gui(
+        {"--delvik-run", "--input", c.input, "--report", "r.json", "--export-dir", c.export_dir},
+        {tmp.path(), {}});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, kNoDocumentFound);
+    EXPECT_NE(read_file(tmp / "r.json").find("\"files_seen\": 0,"), std::string::npos);
+  }
 }
 
 // Every file below `root` with its SHA-256, and every folder.
@@ -228,6 +255,138 @@ TEST(Headless, ReportPathThatIsAnInputIsRefusedBeforeAnythingHappens) {
   }
 }
 
+TEST(Headless, ReportPathThatIsAFolderIsRefusedBeforeAnythingHappens) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder&)> setup;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a folder", [](const TempFolder& tmp) { fs::create_directory(tmp / "r.json"); }, "r.json"},
+      {"a link to a folder",
+       [](const TempFolder& tmp) {
+         fs::create_directory(tmp / "reports");
+         fs::create_directory_symlink("reports", tmp / "r.json");
+       },
+       "r.json"},
+      {"a name ending in a separator", {}, "reports/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    write_samples(tmp / "samples");
+    if (c.setup) c.setup(tmp);
+    const auto before = snapshot(tmp.path());
+    const ProcessResult r = run_gui({"--delvik-run", "--input", "samples/mac-3.3.qxd", "--report",
+                                     c.report, "--export-dir", "out/exports"},
+                                    {tmp.path(), {}});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "error: " + c.report + ": Is a directory\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(snapshot(tmp.path()), before) << "a source or folder changed";
+    EXPECT_FALSE(fs::exists(tmp / "out"));
+  }
+}
+
+// The report goes where the user points it: through links, into a pipe or
+// a device, and into the file that standard output was sent to.
+TEST(Headless, ReportFollowsLinksAndNeverReplacesWhatIsNotAFile) {
+  int pipe_reader = -1;
+  struct Case {
+    const char* name;
+    std::string report;
+    std::function<void(const fs::path&)> setup;
+    // The report text as it arrived.
+    std::function<std::string(const fs::path&, const ProcessResult&)> arrived;
+    std::vector<std::string> names;  // in the temp folder afterwards
+  };
+  const Case cases[] = {
+      {"a link to a file",
+       "r.json",
+       [](const fs::path& dir) {
+         write_file(dir / "old.json", "stale");
+         fs::create_symlink("old.json", dir / "r.json");
+       },
+       [](const fs::path& dir, const ProcessResult&) { return read_file(dir / "old.json"); },
+       {"old.json", "out", "r.json", "samples"}},
+      {"a dangling link",
+       "r.json",
+       [](const fs::path& dir) { fs::create_symlink("new.json", dir / "r.json"); },
+       [](const fs::path& dir, const ProcessResult&) { return read_file(dir / "new.json"); },
+       {"new.json", "out", "r.json", "samples"}},
+      {"a link to standard output, sent to a file",
+       "r.json",
+       [](const fs::path& dir) { fs::create_symlink("/dev/stdout", dir / "r.json"); },
+       [](const fs::path&, const ProcessResult& r) { return r.out; },
+       {"out", "r.json", "samples"}},
+      {"a link to a device",
+       "r.json",
+       [](const fs::path& dir) { fs::create_symlink("/dev/null", dir / "r.json"); },
+       {},
+       {"out", "r.json", "samples"}},
+      {"a pipe",
+       "pipe",
+       [&pipe_reader](const fs::path& dir) {
+         ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+         // Open for reading and writing, so the run finds its reader at
+         // once; one document's report waits in the pipe's buffer.
+         pipe_reader = ::open((dir / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+         ASSERT_GE(pipe_reader, 0);
+       },
+       [&pipe_reader](const fs::path&, const ProcessResult&) {
+         std::string got(1 << 16, '\0');
+         const ::ssize_t n = ::read(pipe_reader, got.data(), got.size());
+         ::close(pipe_reader);
+         got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+         return got;
+       },
+       {"out", "pipe", "samples"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    write_samples(tmp / "samples");
+    c.setup(tmp.path());
+    std::error_code ec;
+    const auto link_before = fs::read_symlink(tmp / c.report, ec);
+    const ProcessResult r = run_gui({"--delvik-run", "--input", "samples/mac-3.3.qxd", "--report",
+                                     c.report, "--export-dir", "out"},
+                                    {tmp.path(), {}});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    if (c.arrived) {
+      const auto entries = report_entries(c.arrived(tmp.path(), r));
+      ASSERT_EQ(entries.size(), 1u);
+      EXPECT_EQ(entries[0].at("status"), quoted("recovered"));
+    }
+    EXPECT_EQ(fs::read_symlink(tmp / c.report, ec), link_before) << "the link was replaced";
+    EXPECT_EQ(fs::symlink_status(tmp / c.report).type(),
+              c.report == "pipe" ? fs::file_type::fifo : fs::file_type::symlink);
+    EXPECT_EQ(names_in(tmp.path()), c.names) << "a temporary was left behind";
+  }
+}
+
+TEST(Headless, ReportIntoAPipeWithoutReaderEndsWithCode1AndKeepsTheOutputs) {
+  TempFolder tmp;
+  write_samples(tmp / "samples");
+  fs::create_symlink("/dev/stdout", tmp / "r.json");
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  ::close(ends[0]);  // nobody will ever read
+  ProcessOptions options{tmp.path(), {}};
+  options.stdout_fd = ends[1];
+  const ProcessResult r = run_gui({"--delvik-run", "--input", "samples/mac-3.3.qxd", "--report",
+                                   "r.json", "--export-dir", "out"},
+                                  options);
+  ::close(ends[1]);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "error: r.json: Broken pipe\n");
+  EXPECT_EQ(names_in(tmp / "out" / "mac-3_3"),
+            (std::vector<std::string>{"mac-3_3-img1.pict", "mac-3_3.idml", "mac-3_3.rtf",
+                                      "mac-3_3.txt"}));
+  EXPECT_EQ(fs::read_symlink(tmp / "r.json"), "/dev/stdout");
+}
+
 TEST(Headless, ReportInTheInputFolderThatIsNotReadIsWritten) {
   TempFolder tmp;
   write_samples(tmp / "samples");
@@ -251,7 +410,7 @@ TEST(Headless, FailedReportWriteKeepsTheEarlierReport) {
   // Every output and the report stop at 512 bytes, as on a full disk.
   const ProcessResult failed = run_gui(args, {tmp.path(), 512});
   EXPECT_EQ(failed.code, 1);
-  EXPECT_EQ(failed.err, "error: File too large\n");
+  EXPECT_EQ(failed.err, "error: r.json: File too large\n");
   EXPECT_EQ(read_file(tmp / "r.json"), earlier);
   EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"out", "r.json", "samples"}))
       << "a temporary was left behind";

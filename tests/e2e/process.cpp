@@ -59,7 +59,8 @@ ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOpt
   if (pid == 0) {
     const int out_fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err_fd = ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0) ::_exit(127);
+    const int given_out = options.stdout_fd.value_or(out_fd);
+    if (out_fd < 0 || err_fd < 0 || ::dup2(given_out, 1) < 0 || ::dup2(err_fd, 2) < 0) ::_exit(127);
     ::close(out_fd);
     ::close(err_fd);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);

@@ -17,9 +17,12 @@ using tvtest::write_file;
 const std::string kNothingExported =
     "No files were exported: the document was identified, but this version cannot recover its "
     "contents yet. See the report for details.";
+const std::string kNoDocumentFound =
+    "No files were exported: no QuarkXPress document was found in the input folder. See the "
+    "report for details.";
 
 // Stands in for the per-file analysis: records its calls and answers a
-// report that lists an output when `writes` is set.
+// report of `status` that lists an output when `writes` is set.
 struct RecordingProcessor {
   struct Call {
     fs::path input;
@@ -28,13 +31,14 @@ struct RecordingProcessor {
   };
   std::vector<Call> calls;
   bool writes = false;
+  FileStatus status = FileStatus::recovered;
 
   FileProcessor fn() {
     return [this](const fs::path& input, const fs::path& export_dir, bool preview) {
       calls.push_back({input, export_dir, preview});
       FileReport r;
       r.input_path = input;
-      r.status = FileStatus::recovered;
+      r.status = status;
       r.integrity_note = "note for " + input.filename().string();
       if (writes) r.outputs.push_back(export_dir / "written.txt");
       return r;
@@ -83,7 +87,7 @@ TEST(RunCapturing, ExitCodes) {
       {"a file written", 2, true, false, {"", 0}},
       {"nothing written", 2, false, false, {kNothingExported, 3}},
       {"nothing written in preview", 2, false, true, {"", 0}},
-      {"empty folder", 0, true, false, {kNothingExported, 3}},
+      {"empty folder", 0, true, false, {kNoDocumentFound, 3}},
       {"empty folder in preview", 0, false, true, {"", 0}},
   };
   for (const Case& c : cases) {
@@ -93,6 +97,7 @@ TEST(RunCapturing, ExitCodes) {
     for (int i = 0; i < c.files; ++i) write_file(tmp / "in" / (std::to_string(i) + ".qxd"), "x");
     RecordingProcessor proc;
     proc.writes = c.writes;
+    proc.status = FileStatus::identified_not_yet_recoverable;
     const RunOutcome outcome =
         run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out", c.preview), proc.fn());
     EXPECT_EQ(outcome, c.outcome);
@@ -103,6 +108,84 @@ TEST(RunCapturing, ExitCodes) {
     }
     const std::string report = read_file(tmp / "r.json");
     EXPECT_NE(report.find("\"files_seen\": " + std::to_string(c.files) + ","), std::string::npos);
+  }
+}
+
+TEST(RunCapturing, NothingExportedSaysWhy) {
+  using S = FileStatus;
+  struct Input {
+    FileStatus status;
+    bool identified;  // a version was named
+  };
+  struct Case {
+    const char* name;
+    std::vector<Input> inputs;
+    std::string message;
+  };
+  const std::string unreadable =
+      "No files were exported: the input could not be read. See the report for details.";
+  const std::string not_a_document =
+      "No files were exported: the input is not a QuarkXPress document, or it is damaged beyond "
+      "recovery. See the report for details.";
+  const std::string unwritten =
+      "No files were exported: the document was read, but its files could not be written. See "
+      "the report for details.";
+  const std::string empty =
+      "No files were exported: the document was read, but nothing was found in it to recover. "
+      "See the report for details.";
+  const std::string mixed =
+      "No files were exported: none of the inputs could be recovered. See the report for details.";
+  const Case cases[] = {
+      {"a file that cannot be read", {{S::io_error, false}}, unreadable},
+      {"files that cannot be read",
+       {{S::io_error, false}, {S::io_error, false}},
+       "No files were exported: none of the inputs could be read. See the report for details."},
+      {"not a document", {{S::not_quarkxpress, false}}, not_a_document},
+      {"damaged", {{S::hostile_or_malformed, false}}, not_a_document},
+      {"neither documents nor intact",
+       {{S::not_quarkxpress, false}, {S::hostile_or_malformed, false}},
+       "No files were exported: the inputs are not QuarkXPress documents, or they are damaged "
+       "beyond recovery. See the report for details."},
+      {"version 5", {{S::identified_v5_stream_obfuscated, true}}, kNothingExported},
+      {"versions not decoded",
+       {{S::identified_not_yet_recoverable, true},
+        {S::unsupported_version, true},
+        {S::identified_v5_stream_obfuscated, true}},
+       kNothingExported},
+      {"outputs that could not be written", {{S::io_error, true}}, unwritten},
+      {"outputs of several that could not be written",
+       {{S::io_error, true}, {S::io_error, true}},
+       "No files were exported: the documents were read, but their files could not be written. "
+       "See the report for details."},
+      {"nothing in it", {{S::recovered_empty, true}}, empty},
+      {"nothing in them",
+       {{S::recovered_empty, true}, {S::recovered_empty, true}},
+       "No files were exported: the documents were read, but nothing was found in them to "
+       "recover. See the report for details."},
+      {"unreadable beside not decoded",
+       {{S::io_error, false}, {S::identified_not_yet_recoverable, true}},
+       mixed},
+      {"unwritten beside unreadable", {{S::io_error, true}, {S::io_error, false}}, mixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::create_directory(tmp / "in");
+    for (std::size_t i = 0; i < c.inputs.size(); ++i) {
+      write_file(tmp / "in" / (std::to_string(i) + ".qxd"), "x");
+    }
+    std::size_t next = 0;
+    const FileProcessor process = [&](const fs::path& input, const fs::path&, bool) {
+      FileReport r;
+      r.input_path = input;
+      r.status = c.inputs.at(next).status;
+      if (c.inputs.at(next).identified) r.version = "6.5";
+      ++next;
+      return r;
+    };
+    EXPECT_EQ(run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out"), process),
+              (RunOutcome{c.message, 3}));
+    EXPECT_EQ(next, c.inputs.size());
   }
 }
 
@@ -142,42 +225,65 @@ TEST(RunCapturing, MissingInputIsOneInput) {
   EXPECT_EQ(proc.calls[0].input, tmp / "absent.qxd");
 }
 
-TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInput) {
+TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
   struct Case {
     const char* name;
     const char* report;
     const char* export_dir;
+    const char* message;  // after "error: " and the temp folder
+    bool export_created;  // the failure comes after the export folder
   };
   const Case cases[] = {
-      {"export folder is a file", "r.json", "blocker"},
-      {"report folder below a file", "blocker/r.json", "out"},
+      {"export folder is a file", "r.json", "blocker", "/blocker: Not a directory", false},
+      {"report folder below a file", "blocker/r.json", "out", "/blocker: Not a directory", true},
+      {"report path is a folder", "dir", "out", "/dir: Is a directory", false},
+      {"report path is a link to a folder", "dir-link", "out", "/dir-link: Is a directory", false},
+      {"report path ends in a separator", "new/", "out", "/new/: Is a directory", false},
+      {"report path is the export folder", "out", "out", "/out: Is a directory", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempFolder tmp;
     write_file(tmp / "blocker", "x");
     write_file(tmp / "doc.qxd", "x");
+    fs::create_directory(tmp / "dir");
+    fs::create_directory_symlink("dir", tmp / "dir-link");
     RecordingProcessor proc;
     const RunOutcome outcome =
         run_capturing(cli_for(tmp / "doc.qxd", tmp / c.report, tmp / c.export_dir), proc.fn());
-    EXPECT_EQ(outcome.code, 1);
-    EXPECT_EQ(outcome.message.rfind("error: ", 0), 0u);
-    EXPECT_GT(outcome.message.size(), 7u);
+    EXPECT_EQ(outcome, (RunOutcome{"error: " + tmp.path().string() + c.message, 1}));
     EXPECT_TRUE(proc.calls.empty());
+    EXPECT_EQ(fs::exists(tmp / "out"), c.export_created);
+    EXPECT_FALSE(fs::exists(tmp / "new"));
     EXPECT_FALSE(fs::exists(tmp / "r.json"));
+    EXPECT_TRUE(names_in(tmp / "dir").empty());
   }
 }
 
-TEST(RunCapturing, ReportFailureComesAfterTheInputs) {
+TEST(RunCapturing, ReportFailureComesAfterTheInputsAndNamesThePath) {
   TempFolder tmp;
   write_file(tmp / "doc.qxd", "x");
-  fs::create_directory(tmp / "r.json");
+  fs::create_symlink("missing/r.json", tmp / "r.json");
   RecordingProcessor proc;
   proc.writes = true;
   const RunOutcome outcome =
       run_capturing(cli_for(tmp / "doc.qxd", tmp / "r.json", tmp / "out"), proc.fn());
-  EXPECT_EQ(outcome, (RunOutcome{"error: Is a directory", 1}));
+  EXPECT_EQ(outcome,
+            (RunOutcome{"error: " + (tmp / "r.json").string() + ": No such file or directory", 1}));
   EXPECT_EQ(proc.calls.size(), 1u);
+  EXPECT_EQ(fs::read_symlink(tmp / "r.json"), "missing/r.json");
+}
+
+// The run lists its input only once its folders exist: an export folder
+// that is also the input is an empty folder, not a missing file.
+TEST(RunCapturing, ListsTheInputAfterCreatingTheFolders) {
+  TempFolder tmp;
+  RecordingProcessor proc;
+  const RunOutcome outcome =
+      run_capturing(cli_for(tmp / "out", tmp / "r.json", tmp / "out"), proc.fn());
+  EXPECT_EQ(outcome, (RunOutcome{kNoDocumentFound, 3}));
+  EXPECT_TRUE(proc.calls.empty());
+  EXPECT_NE(read_file(tmp / "r.json").find("\"files_seen\": 0,"), std::string::npos);
 }
 
 TEST(RunCapturing, ReportPathThatIsAnInputReadsAndCreatesNothing) {

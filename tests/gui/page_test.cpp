@@ -385,8 +385,7 @@ TEST_F(Page, SaysSoWhenAnExportDoesNotFinish) {
             "original.");
   EXPECT_EQ(texts(*driver, ".friendly-error p"),
             json({"In plain terms: the export run didn't finish cleanly. No files were exported: "
-                  "the document was identified, but this version cannot recover its contents yet. "
-                  "See the report for details.",
+                  "the input could not be read. See the report for details.",
                   "Your original file is exactly as it was — nothing has been changed."}));
   EXPECT_EQ(text(*driver, "#reset-btn"), "Start over");
   snap(*driver, "page-flow-error-generic.png");
