@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <new>
 
+#include "engine/fd_io.h"
+
 namespace tarnvale {
 namespace {
-
-std::error_code errno_code(int err) { return {err, std::generic_category()}; }
 
 // Large files are read into memory that has never been used, and every
 // first touch of a page is a fault of its own. Asking for all of them in

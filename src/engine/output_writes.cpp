@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/utf8_text.h"
+#include "engine/fd_io.h"
 
 namespace tarnvale {
 namespace fs = std::filesystem;
@@ -17,8 +18,6 @@ namespace {
 constexpr int kLastNumber = 999;
 
 std::uint64_t process_id() { return static_cast<std::uint64_t>(::getpid()); }
-
-std::error_code errno_code(int err) { return {err, std::generic_category()}; }
 
 bool is_base_char(char32_t c) {
   return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') ||
@@ -69,17 +68,7 @@ std::error_code write_new_file(const fs::path& path, std::span<const std::uint8_
                                bool sync) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno_code(errno);
-  std::error_code ec;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ec = errno_code(errno);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  std::error_code ec = write_all(fd, bytes);
   if (sync && !ec && ::fsync(fd) != 0) ec = errno_code(errno);
   if (::close(fd) != 0 && !ec) ec = errno_code(errno);
   if (ec) ::unlink(path.c_str());  // a failed removal is ignored

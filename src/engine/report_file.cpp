@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "base/result.h"
+#include "engine/fd_io.h"
 #include "engine/output_writes.h"
 
 namespace tarnvale {
@@ -16,8 +17,6 @@ namespace {
 
 // Links followed before giving up with ELOOP; Linux's MAXSYMLINKS.
 constexpr int kMaxLinkHops = 40;
-
-std::error_code errno_code(int err) { return {err, std::generic_category()}; }
 
 struct ReportTarget {
   fs::path path;
@@ -59,17 +58,8 @@ Result<ReportTarget, std::error_code> report_target(const fs::path& path) {
 std::error_code write_into(const fs::path& path, std::string_view text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno_code(errno);
-  std::error_code ec;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ::ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ec = errno_code(errno);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::error_code ec = write_all(fd, {data, text.size()});
   if (::close(fd) != 0 && !ec) ec = errno_code(errno);
   return ec;
 }
