@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
+#include "desktop/platform/glibc_malloc.h"
 #include "engine/cli.h"
 #include "engine/run_driver.h"
 
 namespace tarnvale_gui {
 
 void prepare_allocator_for_run() {
-#if defined(__GLIBC__)
+#if TARNVALE_GLIBC_MALLOC
   // A run reads each file whole and builds its outputs in a few buffers of
   // tens of megabytes. glibc maps every such buffer afresh and unmaps it when
   // freed, so each costs a page fault per 4 KiB every time; from the heap,

@@ -1,15 +1,11 @@
 #include "desktop/platform/allocator_settings.h"
 
-#include <cstdlib>  // defines __GLIBC__ on glibc
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "desktop/platform/glibc_malloc.h"
 
 namespace tarnvale_gui {
 
 void prepare_allocator_for_desktop() {
-#if defined(__GLIBC__)
+#if TARNVALE_GLIBC_MALLOC
   // The page's commands run on worker threads, and glibc gives each worker
   // an arena of its own whose heaps hold at most 64 MiB: a larger block is
   // mapped afresh and unmapped when freed, whatever the thresholds below.
@@ -29,7 +25,7 @@ void prepare_allocator_for_desktop() {
 }
 
 void release_freed_memory() {
-#if defined(__GLIBC__)
+#if TARNVALE_GLIBC_MALLOC
   malloc_trim(0);
 #endif
 }

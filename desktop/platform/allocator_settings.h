@@ -2,7 +2,8 @@
 #define TARNVALE_DESKTOP_ALLOCATOR_SETTINGS_H_
 
 // How the desktop mode asks the C library's allocator for memory. Where
-// there is no such setting (another C library), both do nothing.
+// blocks do not come from glibc's malloc (another C library, a sanitizer's
+// allocator), both do nothing.
 
 namespace tarnvale_gui {
 

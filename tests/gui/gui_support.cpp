@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -65,6 +67,33 @@ std::optional<HttpResponse> http(int port, const std::string& method, const std:
   response.status = std::atoi(answer.substr(9, 3).c_str());
   response.body = answer.substr(head_end + 4);
   return response;
+}
+
+// Whether the process `pid` holds the IPv4 socket that listens on `port`:
+// its socket inode in /proc/net/tcp is one of the process's descriptors.
+bool listens_on(pid_t pid, int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the heading
+  std::set<std::string> sockets;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+        timeout >> inode;
+    const std::size_t colon = local.find(':');
+    constexpr const char* kListen = "0A";
+    if (state != kListen || colon == std::string::npos) continue;
+    if (std::strtol(local.c_str() + colon + 1, nullptr, 16) != port) continue;
+    sockets.insert("socket:[" + inode + "]");
+  }
+  std::error_code ec;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const auto target = std::filesystem::read_symlink(fd.path(), ec);
+    if (!ec && sockets.count(target.string()) != 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -157,14 +186,22 @@ int free_port() {
 
 WebDriver::WebDriver(const std::string& binary, const std::vector<std::string>& args,
                      const std::vector<std::string>& env, const std::filesystem::path& log_dir) {
-  port_ = free_port();
-  driver_ = std::make_unique<Process>(
-      std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port_)}, env,
-      log_dir / "webdriver.log");
-  const bool up = wait_until([&] {
-    auto r = http(port_, "GET", "/status", "");
-    return r && r->status == 200;
-  });
+  // The port is free when chosen but not held: another test's driver may
+  // take it first. Ours then exits at once, and the one answering on the
+  // port is not ours (its browser would start on another screen), so the
+  // driver is started again on another port.
+  bool up = false;
+  for (int attempt = 0; attempt < 5 && !up; ++attempt) {
+    port_ = free_port();
+    driver_ = std::make_unique<Process>(
+        std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port_)},
+        env, log_dir / "webdriver.log");
+    wait_until([&] {
+      if (!driver_->running()) return true;
+      auto r = http(port_, "GET", "/status", "");
+      return (up = r && r->status == 200 && listens_on(driver_->pid(), port_));
+    });
+  }
   if (!up) {
     error_ = "WebKitWebDriver did not start";
     return;
