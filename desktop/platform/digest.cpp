@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/utf8_text.h"
+
 namespace tarnvale_gui {
 namespace {
 
@@ -53,13 +55,9 @@ std::optional<std::string> sha256_file(const std::filesystem::path& path) {
   if (EVP_DigestFinal_ex(ctx.get(), digest.data(), &length) != 1 || length != 32) {
     return std::nullopt;
   }
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
   text.reserve(64);
-  for (unsigned int i = 0; i < length; ++i) {
-    text.push_back(kHex[digest[i] >> 4]);
-    text.push_back(kHex[digest[i] & 0x0F]);
-  }
+  for (unsigned int i = 0; i < length; ++i) tarnvale::append_hex_byte(text, digest[i]);
   return text;
 }
 

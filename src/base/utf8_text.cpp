@@ -49,6 +49,12 @@ Utf8Char utf8_char_at(std::string_view text, std::size_t pos) {
   return {value, length, true};
 }
 
+void append_hex_byte(std::string& out, std::uint8_t byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+}
+
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));

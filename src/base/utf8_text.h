@@ -5,6 +5,7 @@
 // function here says what it does with ill-formed input.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct Utf8Char {
 
 // Reads the character at `pos`; the caller guarantees pos < text.size().
 Utf8Char utf8_char_at(std::string_view text, std::size_t pos);
+
+// Appends `byte` as two lower-case hexadecimal digits.
+void append_hex_byte(std::string& out, std::uint8_t byte);
 
 // Appends the UTF-8 form of `c` (at most U+10FFFF).
 void append_utf8(std::string& out, char32_t c);

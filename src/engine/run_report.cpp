@@ -118,7 +118,6 @@ bool counts_as_recovered(FileStatus status) {
 }
 
 std::string escape_json(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
@@ -150,8 +149,7 @@ std::string escape_json(std::string_view text) {
     }
     if (c.scalar < 0x20 || (c.scalar >= 0x7F && c.scalar <= 0x9F)) {
       out += "\\u00";
-      out += kHex[(c.scalar >> 4) & 0xF];
-      out += kHex[c.scalar & 0xF];
+      append_hex_byte(out, static_cast<std::uint8_t>(c.scalar));
     } else {
       out.append(raw);
     }

@@ -98,10 +98,8 @@ void append_font_name(std::string& out, std::string_view name) {
       continue;
     }
     if (const std::optional<std::uint8_t> byte = windows_1252_byte(c)) {
-      constexpr char kHex[] = "0123456789abcdef";
       out += "\\'";
-      out += kHex[*byte >> 4];
-      out += kHex[*byte & 0xF];
+      append_hex_byte(out, *byte);
     }
   }
 }
