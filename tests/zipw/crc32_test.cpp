@@ -12,7 +12,7 @@ namespace {
 
 // The CRC works on eight bytes at a time and then byte by byte: every
 // length and starting offset around that stride must agree with the
-// bit-by-bit reference.
+// byte-at-a-time reference.
 TEST(Crc32, AgreesWithTheByteAtATimeReferenceAtEveryLengthAndOffset) {
   std::vector<std::uint8_t> data(4096 + 80);
   for (std::size_t i = 0; i < data.size(); ++i) {
