@@ -5,13 +5,18 @@
 #include <utility>
 
 #include "engine/output_writes.h"
-#include "idml/package.h"
 #include "rtf/rtf_writer.h"
 
 namespace tarnvale {
 
 bool LayoutOutputs::wrote_idml() const {
   return std::ranges::any_of(written, [](const auto& path) { return path.extension() == ".idml"; });
+}
+
+idml::IdmlLimits idml_limits(std::size_t file_size) {
+  idml::IdmlLimits limits;
+  limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
+  return limits;
 }
 
 namespace {
@@ -43,8 +48,7 @@ void write_into(const std::filesystem::path& folder, const std::string& base,
     // The document moves into the package, so its pictures are not copied:
     // nothing below needs it. A preview writes no package, so its archive
     // is not kept.
-    idml::IdmlLimits limits;
-    limits.story_bytes = kIdmlStoryFactor * file_size + kIdmlStoryFloor;
+    const idml::IdmlLimits limits = idml_limits(file_size);
     auto package = preview ? idml::preview_idml_package(std::move(document), base, limits)
                            : idml::build_idml_package(std::move(document), base, limits);
     if (!package) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/layout_summary.h"
+#include "idml/package.h"
 #include "qxp/layout/model.h"
 
 namespace tarnvale {
@@ -24,6 +25,9 @@ namespace tarnvale {
 // set in a font with a long name needs two thousand.
 inline constexpr std::size_t kIdmlStoryFactor = 64;
 inline constexpr std::size_t kIdmlStoryFloor = std::size_t{1} << 20;
+
+// What the package of a document of `file_size` bytes is held to.
+idml::IdmlLimits idml_limits(std::size_t file_size);
 
 struct LayoutOutputs {
   std::vector<std::filesystem::path> written;  // final paths, in write order

@@ -1,16 +1,18 @@
 #include "zipw/crc32.h"
 
-#include <array>
-
 namespace tarnvale::zipw {
 namespace {
 
-using Table = std::array<std::uint32_t, 256>;
-
 // Slicing by 8: table k gives the CRC of a byte followed by k zero bytes, so
-// eight bytes are folded in with eight independent look-ups.
-constexpr std::array<Table, 8> make_tables() {
-  std::array<Table, 8> t{};
+// eight bytes are folded in with eight independent look-ups. Plain arrays:
+// a checked look-up costs more than the CRC in a build with assertions on.
+struct Tables {
+  std::uint32_t t[8][256];
+};
+
+constexpr Tables make_tables() {
+  Tables tables{};
+  auto& t = tables.t;
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
@@ -19,10 +21,10 @@ constexpr std::array<Table, 8> make_tables() {
   for (std::size_t k = 1; k < 8; ++k) {
     for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
   }
-  return t;
+  return tables;
 }
 
-constexpr std::array<Table, 8> kTables = make_tables();
+constexpr Tables kTables = make_tables();
 
 std::uint32_t load_u32le(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -32,7 +34,7 @@ std::uint32_t load_u32le(const std::uint8_t* p) {
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> data) {
-  const auto& t = kTables;
+  const auto& t = kTables.t;
   std::uint32_t c = 0xFFFFFFFFu;
   const std::uint8_t* p = data.data();
   std::size_t n = data.size();

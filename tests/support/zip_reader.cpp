@@ -43,11 +43,26 @@ const ZipItem* ZipReadResult::find(std::string_view name) const {
   return nullptr;
 }
 
+// One look-up per byte in a table worked out bit by bit. A plain array and
+// pointer: a fuzzer's packages run to megabytes, and under a sanitizer a
+// checked look-up or eight steps a byte made this the slow part.
+struct CrcTable {
+  std::uint32_t entry[256];
+  CrcTable() : entry{} {
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t crc = i;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1u) ? 0xEDB88320u : 0u);
+      entry[i] = crc;
+    }
+  }
+};
+
 std::uint32_t reference_crc32(const std::vector<std::uint8_t>& data) {
+  static const CrcTable table;
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (const std::uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1u) ? 0xEDB88320u : 0u);
+  const std::uint8_t* p = data.data();
+  for (const std::uint8_t* end = p + data.size(); p != end; ++p) {
+    crc = table.entry[(crc ^ *p) & 0xFFu] ^ (crc >> 8);
   }
   return ~crc;
 }

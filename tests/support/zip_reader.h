@@ -32,7 +32,8 @@ struct ZipReadResult {
 
 ZipReadResult read_stored_zip(const std::vector<std::uint8_t>& archive);
 
-// Bitwise CRC-32 (reflected 0xEDB88320), kept apart from the library's table.
+// CRC-32 (reflected 0xEDB88320) a byte at a time, apart from the library's
+// eight-byte folding.
 std::uint32_t reference_crc32(const std::vector<std::uint8_t>& data);
 
 }  // namespace tvtest

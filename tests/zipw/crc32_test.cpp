@@ -12,8 +12,8 @@ namespace {
 
 // The CRC works on eight bytes at a time and then byte by byte: every
 // length and starting offset around that stride must agree with the
-// bit-by-bit reference.
-TEST(Crc32, AgreesWithTheBitwiseReferenceAtEveryLengthAndOffset) {
+// byte-at-a-time reference.
+TEST(Crc32, AgreesWithTheByteAtATimeReferenceAtEveryLengthAndOffset) {
   std::vector<std::uint8_t> data(4096 + 80);
   for (std::size_t i = 0; i < data.size(); ++i) {
     data[i] = static_cast<std::uint8_t>((i * 131 + 7) ^ (i >> 5));

@@ -23,36 +23,44 @@ std::string pages_ended_note(std::size_t stored, std::uint32_t count) {
          " page records, master pages included, were read.";
 }
 
+// How a record's notes name it: "Page 3", or "The spread of pages 4-5" and
+// "this spread" for a record with more than one page box.
+struct RecordName {
+  std::string subject;
+  const char* unit = "page";
+};
+
 // The record's pages as the report and the package number them: master
 // pages by their place among the masters, body pages by the page boxes of
 // the body records before them.
-std::string page_name(const PageGeom& page, std::uint32_t master_number,
-                      std::size_t first_body_page) {
-  if (page.is_master) return "Master page " + num(master_number);
+RecordName record_name(const PageGeom& page, std::uint32_t master_number,
+                       std::size_t first_body_page) {
+  if (page.is_master) return {"Master page " + num(master_number)};
   const std::size_t pages = page_count(page);
-  if (pages == 1) return "Page " + num(first_body_page);
-  return "Pages " + num(first_body_page) + "-" + num(first_body_page + pages - 1);
+  if (pages == 1) return {"Page " + num(first_body_page)};
+  return {"The spread of pages " + num(first_body_page) + "-" + num(first_body_page + pages - 1),
+          "spread"};
 }
 
-std::string missing_count_note(const std::string& page) {
-  return page + " is missing its object count; its objects were not decoded.";
+std::string missing_count_note(const RecordName& record) {
+  return record.subject + " is missing its object count; its objects were not decoded.";
 }
 
-std::string corrupt_count_note(const std::string& page, std::uint32_t count, std::size_t room) {
-  return page + " claims " + num(count) + " objects but only space for " + num(room) +
+std::string corrupt_count_note(const RecordName& record, std::uint32_t count, std::size_t room) {
+  return record.subject + " claims " + num(count) + " objects but only space for " + num(room) +
          "; its objects were not decoded (corrupt count).";
 }
 
-std::string objects_ended_note(const std::string& page, std::size_t stored, std::uint32_t count) {
-  return page + ": object records ended early; " + num(stored) + " of " + num(count) +
-         " objects were recovered on this page.";
+std::string objects_ended_note(const RecordName& record, std::size_t stored, std::uint32_t count) {
+  return record.subject + ": object records ended early; " + num(stored) + " of " + num(count) +
+         " objects were recovered on this " + record.unit + ".";
 }
 
-std::string not_decoded_note(const std::string& page, std::uint32_t object, std::uint32_t count,
+std::string not_decoded_note(const RecordName& record, std::uint32_t object, std::uint32_t count,
                              const std::string& description) {
-  return page + ": object " + num(object) + " of " + num(count) + " uses " + description +
-         ", which this build cannot decode yet. That object and the ones after it on this page "
-         "were catalogued rather than guessed.";
+  return record.subject + ": object " + num(object) + " of " + num(count) + " uses " + description +
+         ", which this build cannot decode yet. That object and the ones after it on this " +
+         record.unit + " were catalogued rather than guessed.";
 }
 
 }  // namespace
@@ -72,7 +80,7 @@ PageWalk walk_pages(Cur& cur, const PageWalkParams& params, ObjectReader& reader
     page.page_boxes = std::move(*boxes);
     page.is_master = p - 1 < params.master_count;
     // Masters come first, so a master's record number is its place among them.
-    const std::string name = page_name(page, p, body_page);
+    const RecordName name = record_name(page, p, body_page);
     if (!page.is_master) body_page += page_count(page);
 
     const auto count_word = cur.u32();

@@ -360,6 +360,9 @@ TEST(WalkV3, DamageNotesNameThePageTheReportShows) {
   const std::string not_decoded_tail =
       ", which this build cannot decode yet. That object and the ones after it on this page "
       "were catalogued rather than guessed.";
+  const std::string spread_tail =
+      ", which this build cannot decode yet. That object and the ones after it on this spread "
+      "were catalogued rather than guessed.";
   struct Case {
     const char* name;
     std::function<void(DocModelV3&)> damage;
@@ -380,20 +383,21 @@ TEST(WalkV3, DamageNotesNameThePageTheReportShows) {
        [](DocModelV3& d) { d.pages[1].objects[0].content_class = 6; },
        "Page 1: object 1 of 1 uses object record with content class 6" + not_decoded_tail},
       {"first spread", [](DocModelV3& d) { d.pages[2].objects[1].shape_code = 9; },
-       "Pages 2-3: object 2 of 3 uses object record with shape code 9" + not_decoded_tail},
+       "The spread of pages 2-3: object 2 of 3 uses object record with shape code 9" + spread_tail},
       {"second spread, object cut short",
        [](DocModelV3& d) {
          d.pages.resize(4);
          d.pages[3].objects[2].cut_to = 60;
          d.stream_ends_exactly = true;
        },
-       "Pages 4-5: object records ended early; 2 of 3 objects were recovered on this page."},
+       "The spread of pages 4-5: object records ended early; 2 of 3 objects were recovered on "
+       "this spread."},
       {"second spread, count missing",
        [](DocModelV3& d) {
          d.pages[3].omit_object_count = true;
          d.stream_ends_exactly = true;
        },
-       "Pages 4-5 is missing its object count; its objects were not decoded."},
+       "The spread of pages 4-5 is missing its object count; its objects were not decoded."},
       {"page alone after the spreads",
        [](DocModelV3& d) { d.pages[4].objects[0].content_class = 6; },
        "Page 6: object 1 of 1 uses object record with content class 6" + not_decoded_tail},

@@ -363,19 +363,29 @@ TEST(ParseLayoutV4, DamageNotesNameThePageTheReportShows) {
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].object_count = 500; },
        [](const WrittenDocV4& w) {
          const std::size_t room = (w.map.end - w.map.count_at[2] - 4) / 40 + 1;
-         return "Pages 2-3 claims 500 objects but only space for " + std::to_string(room) +
-                "; its objects were not decoded (corrupt count).";
+         return "The spread of pages 2-3 claims 500 objects but only space for " +
+                std::to_string(room) + "; its objects were not decoded (corrupt count).";
+       }},
+      {"second spread, object not decoded",
+       [](DocModelV4& m, const WrittenDocV4&) { m.pages[3].objects[1].record.content_type = 1; },
+       [](const WrittenDocV4&) {
+         return std::string(
+             "The spread of pages 4-5: object 2 of 3 uses object record with content type 1, "
+             "which this build cannot decode yet. That object and the ones after it on this "
+             "spread were catalogued rather than guessed.");
        }},
       {"second spread, object cut short",
        [](DocModelV4& m, const WrittenDocV4& w) { m.stream_cut = w.map.object_start[3][2] + 60; },
        [](const WrittenDocV4&) {
          return std::string(
-             "Pages 4-5: object records ended early; 2 of 3 objects were recovered on this page.");
+             "The spread of pages 4-5: object records ended early; 2 of 3 objects were recovered "
+             "on this spread.");
        }},
       {"second spread, count missing",
        [](DocModelV4& m, const WrittenDocV4& w) { m.stream_cut = w.map.count_at[3] + 3; },
        [](const WrittenDocV4&) {
-         return std::string("Pages 4-5 is missing its object count; its objects were not decoded.");
+         return std::string(
+             "The spread of pages 4-5 is missing its object count; its objects were not decoded.");
        }},
       {"page alone after the spreads",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[4].objects[0].record.shape = 3; },
