@@ -123,7 +123,9 @@ bool write_story(Out& out, const qxp::layout::RecoveredStory& story, const Docum
       "StoryDirection=\"LeftToRightDirection\" />\n";
 
   bool paragraph_open_now = false;
-  for (const StorySegment& segment : story.segments) {
+  for (std::size_t i = 0; i < story.segments.size(); ++i) {
+    const StorySegment& segment = story.segments[i];
+    const bool more_follow = i + 1 < story.segments.size();
     const std::string character = character_open(segment.char_format, lookups);
     const std::string_view text = segment.text;
     std::size_t start = 0;
@@ -132,6 +134,9 @@ bool write_story(Out& out, const qxp::layout::RecoveredStory& story, const Docum
       const bool ends_paragraph = feed != std::string_view::npos;
       const std::string_view piece =
           text.substr(start, ends_paragraph ? feed - start : std::string_view::npos);
+      // An empty last piece holds nothing; writing it would open the next
+      // paragraph with this segment's formats instead of that paragraph's own.
+      if (!ends_paragraph && piece.empty() && more_follow) break;
       if (!paragraph_open_now) {
         out += paragraph_open(segment.para_format);
         paragraph_open_now = true;

@@ -166,6 +166,9 @@ std::string control_words(const CharFormat& format, const Tables& tables) {
 }
 
 void append_segment(std::string& out, const StorySegment& segment, const Tables& tables) {
+  // Paragraph words stay in force until reset: without \pard a segment with
+  // no alignment of its own would take the one before it.
+  out += "\\pard";
   if (segment.para_format && segment.para_format->alignment) {
     out += alignment_word(*segment.para_format->alignment);
   }

@@ -28,8 +28,9 @@ const std::vector<std::string> kPlainLayoutLimitations = {
     "fonts, and colour swatches from QuarkXPress v3.1-v4.1 documents (Mac- and Windows-authored), "
     "exported as plain text, as a styled RTF file, and as an IDML package for Adobe InDesign.",
     "Per-character bold/italic/size/colour runs and paragraph formatting (alignment, leading, "
-    "indents, spacing) are applied in the IDML and RTF where the document's format tables identify "
-    "them; anything not positively decoded is left out rather than guessed.",
+    "indents, spacing) are applied in the IDML, and the character runs and paragraph alignment in "
+    "the RTF, where the document's format tables identify them; anything not positively decoded is "
+    "left out rather than guessed.",
     "Rotated boxes are placed with a rotation item transform, and bezier shapes export their real "
     "curve outline when it decodes cleanly (otherwise their bounding box, noted).",
     "Multi-box stories are exported as threaded text frames so text reflows across the linked "

@@ -7,6 +7,8 @@
 
 #include "idml/story.h"  // twice: the include guard holds
 #include "package_view.h"
+#include "qxp/layout/parse_layout.h"
+#include "support/paragraph_doc.h"
 #include "support/rich_layout.h"
 
 namespace tarnvale::idml {
@@ -218,6 +220,120 @@ TEST(StoryPart, ParagraphFormatComesFromTheOpeningSegment) {
                       "</CharacterStyleRange>", "</ParagraphStyleRange>",
                       p + R"( Justification="RightAlign">)", kChar, "<Content>c</Content>",
                       "</CharacterStyleRange>", "</ParagraphStyleRange>"}));
+}
+
+// An empty last piece of a segment that another segment follows writes
+// nothing: the next paragraph opens with the formats of its own segment.
+TEST(StoryPart, EmptyLastPiecesOpenNoParagraph) {
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  lm::ParaFormat right;
+  right.alignment = lm::ParagraphAlignment::Right;
+  const std::string p =
+      R"(<ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle")";
+  const std::string p_centred = p + R"( Justification="CenterAlign">)";
+  const std::string p_right = p + R"( Justification="RightAlign">)";
+  const std::string courier_range =
+      R"(<CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]" PointSize="9">)";
+  struct Case {
+    const char* name;
+    std::vector<lm::StorySegment> segments;
+    std::vector<std::string> body;
+  };
+  const Case cases[] = {
+      {"a segment ending its paragraph",
+       {segment("a\n", std::nullopt, centred), segment("b", std::nullopt, right)},
+       {p_centred, kChar, "<Content>a</Content>", "<Br />", "</CharacterStyleRange>",
+        "</ParagraphStyleRange>", p_right, kChar, "<Content>b</Content>", "</CharacterStyleRange>",
+        "</ParagraphStyleRange>"}},
+      {"an empty segment between two others",
+       {segment("a", std::nullopt, centred), segment("", char_format(9, 5, 200), right),
+        segment("b", std::nullopt, centred)},
+       {p_centred, kChar, "<Content>a</Content>", "</CharacterStyleRange>", kChar,
+        "<Content>b</Content>", "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
+      {"an empty segment first",
+       {segment("", std::nullopt, centred), segment("b", std::nullopt, right)},
+       {p_right, kChar, "<Content>b</Content>", "</CharacterStyleRange>",
+        "</ParagraphStyleRange>"}},
+      {"the story's own last line feed still leaves its empty range",
+       {segment("a\n", std::nullopt, centred), segment("b\n", char_format(9, 5, 200), right)},
+       {p_centred, kChar, "<Content>a</Content>", "<Br />", "</CharacterStyleRange>",
+        "</ParagraphStyleRange>", p_right, courier_range,
+        R"(<Properties><AppliedFont type="string">Courier</AppliedFont></Properties>)",
+        "<Content>b</Content>", "<Br />", "</CharacterStyleRange>", "</ParagraphStyleRange>",
+        p_right, courier_range,
+        R"(<Properties><AppliedFont type="string">Courier</AppliedFont></Properties>)",
+        "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(body_of(with_fonts(), c.segments), c.body);
+  }
+}
+
+// The paragraph document as the reader gives it: every paragraph range has
+// the alignment, indents, spacing and leading of its own paragraph.
+TEST(StoryPart, ParagraphDocumentGivesEachParagraphItsAttributes) {
+  const std::string p =
+      R"(<ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle")";
+  const auto leading = [](const char* points) {
+    return std::string(R"(<Properties><Leading type="unit">)") + points + "</Leading></Properties>";
+  };
+  const std::string c =
+      R"(<CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]")";
+  const std::string headline = c + R"( PointSize="20" FillColor="Color/u1" FontStyle="Bold">)";
+  const std::string body = c + R"( PointSize="10" FillColor="Color/u1">)";
+  const auto font = [](const char* name) {
+    return std::string(R"(<Properties><AppliedFont type="string">)") + name +
+           "</AppliedFont></Properties>";
+  };
+  const std::vector<std::string> want = {
+      p + R"( Justification="CenterAlign" SpaceAfter="9">)",
+      leading("24"),
+      headline,
+      font("Times"),
+      "<Content>Harbour Timetable</Content>",
+      "<Br />",
+      "</CharacterStyleRange>",
+      "</ParagraphStyleRange>",
+      p + R"( Justification="LeftJustified" FirstLineIndent="12" SpaceAfter="4">)",
+      leading("13"),
+      body,
+      font("Helvetica"),
+      "<Content>Ferries leave the quay every hour from seven in the morning until nine at "
+      "night, weather permitting.</Content>",
+      "<Br />",
+      "</CharacterStyleRange>",
+      "</ParagraphStyleRange>",
+      p + R"( Justification="RightAlign" RightIndent="18">)",
+      body,
+      font("Helvetica"),
+      "<Content>Tickets are sold at the caf\u00e9 by the pier.</Content>",
+      "<Br />",
+      "</CharacterStyleRange>",
+      "</ParagraphStyleRange>",
+      p + R"( Justification="LeftAlign" LeftIndent="9">)",
+      body,
+      font("Helvetica"),
+      "<Content>Bicycles travel free; dogs stay on a lead.</Content>",
+      "<Br />",
+      "</CharacterStyleRange>",
+      "</ParagraphStyleRange>",
+      p + R"( Justification="CenterAlign" SpaceBefore="8">)",
+      body,
+      font("Helvetica"),
+      "<Content>Have a good crossing!</Content>",
+      "</CharacterStyleRange>",
+      "</ParagraphStyleRange>",
+  };
+  for (bool big : {true, false}) {
+    SCOPED_TRACE(big ? "Mac" : "Windows");
+    const auto doc =
+        qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::paragraph_doc_v4(big)).file);
+    ASSERT_TRUE(doc.ok());
+    ASSERT_EQ(doc->stories.size(), 1u);
+    EXPECT_EQ(body_of(*doc, doc->stories[0].segments), want);
+  }
 }
 
 TEST(StoriesToWrite, OnlyStoriesStartingOnABodyPage) {

@@ -12,6 +12,8 @@
 
 #include "qxp/layout/parse_layout.h"
 #include "rtf/rtf_writer.h"
+#include "support/doc_v4.h"
+#include "support/paragraph_doc.h"
 #include "support/rich_layout.h"
 #include "support/samples.h"
 #include "support/tools.h"
@@ -147,6 +149,64 @@ std::string font_of_run(const std::string& fodt, const std::string& text) {
   if (family.rfind(apos, 0) == 0)
     family = family.substr(apos.size(), family.size() - 2 * apos.size());
   return family;
+}
+
+// The alignment Writer gives the paragraph that holds `text`, from a flat
+// ODF text document: the fo:text-align of its automatic style, "" when the
+// style sets none.
+std::string alignment_of_paragraph(const std::string& fodt, const std::string& text) {
+  const std::size_t at = fodt.find(text);
+  if (at == std::string::npos) return "<no paragraph " + text + ">";
+  const std::size_t open = fodt.rfind("<text:p ", at);
+  if (open == std::string::npos) return "<no paragraph " + text + ">";
+  const std::string style = attribute_of(fodt.substr(open), "<text:p ", "text:style-name");
+  const std::size_t defined = fodt.find("<style:style style:name=\"" + style + "\"");
+  if (defined == std::string::npos) return "";
+  const std::string definition =
+      fodt.substr(defined, fodt.find("</style:style>", defined) - defined);
+  return attribute_of(definition, "<style:paragraph-properties", "fo:text-align");
+}
+
+// The paragraph document, whose alignment changes from paragraph to
+// paragraph inside one character run: Writer gives each paragraph the
+// alignment of its own.
+TEST(RtfInWriter, EachParagraphKeepsItsAlignment) {
+  ASSERT_TRUE(tvtest::have_program("soffice"))
+      << "soffice is needed (Debian package libreoffice-writer-nogui)";
+  const auto doc =
+      qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::paragraph_doc_v4(true)).file);
+  ASSERT_TRUE(doc.ok());
+  const std::optional<std::string> rtf = build_rtf(*doc);
+  ASSERT_TRUE(rtf);
+  const std::string fodt = writer_converts("paragraphs", *rtf, "fodt", "fodt");
+  const std::vector<std::pair<std::string, std::string>> paragraphs = {
+      {"Harbour Timetable", "center"},        {"Ferries leave the quay", "justify"},
+      {"Tickets are sold at the caf", "end"}, {"Bicycles travel free", "start"},
+      {"Have a good crossing!", "center"},
+  };
+  for (const auto& [text, alignment] : paragraphs) {
+    EXPECT_EQ(alignment_of_paragraph(fodt, text), alignment) << text;
+  }
+
+  // A paragraph with no alignment of its own, after a centred one and after
+  // a centred story, is left-aligned.
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  lm::LayoutDocument plain;
+  plain.stories.push_back(tvtest::story(
+      1,
+      {tvtest::segment("Centred line\n", std::nullopt, centred), tvtest::segment("Plain line")}));
+  plain.stories.push_back(
+      tvtest::story(2, {tvtest::segment("Centred story", std::nullopt, centred)}));
+  plain.stories.push_back(tvtest::story(3, {tvtest::segment("Plain story")}));
+  const std::string plain_fodt =
+      writer_converts("plain-paragraphs", *build_rtf(plain), "fodt", "fodt");
+  EXPECT_EQ(alignment_of_paragraph(plain_fodt, "Centred line"), "center");
+  EXPECT_EQ(alignment_of_paragraph(plain_fodt, "Centred story"), "center");
+  for (const char* text : {"Plain line", "Plain story"}) {
+    const std::string alignment = alignment_of_paragraph(plain_fodt, text);
+    EXPECT_TRUE(alignment == "" || alignment == "start") << text << ": " << alignment;
+  }
 }
 
 // A ";" inside a font name would end its table entry early and control

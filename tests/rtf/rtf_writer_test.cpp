@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "qxp/layout/parse_layout.h"
 #include "rtf/rtf_writer.h"  // twice: the include guard holds
+#include "support/paragraph_doc.h"
 #include "support/rich_layout.h"
 
 namespace tarnvale::rtf {
@@ -33,7 +35,7 @@ std::string body_of(const lm::LayoutDocument& doc) {
 
 TEST(BuildRtf, WorkedExample) {
   // A group without control words has no delimiter space: the text starts at once.
-  EXPECT_EQ(build_rtf(with_story({segment("Hi")})), kHead + "{Hi}}\n");
+  EXPECT_EQ(build_rtf(with_story({segment("Hi")})), kHead + "\\pard{Hi}}\n");
 }
 
 TEST(BuildRtf, NoDocumentWithoutText) {
@@ -90,7 +92,7 @@ TEST(BuildRtf, FontAndColourTables) {
     lm::LayoutDocument doc = with_story({segment("x")});
     doc.fonts = c.fonts;
     doc.colours = c.colours;
-    EXPECT_EQ(build_rtf(doc), c.head + "{x}}\n");
+    EXPECT_EQ(build_rtf(doc), c.head + "\\pard{x}}\n");
   }
 }
 
@@ -118,7 +120,7 @@ TEST(BuildRtf, ControlWordsOfARun) {
     SCOPED_TRACE(c.name);
     lm::LayoutDocument doc = base;
     doc.stories.push_back(tvtest::story(1, {segment("x", c.format)}));
-    EXPECT_EQ(body_of(doc), c.group);
+    EXPECT_EQ(body_of(doc), std::string("\\pard") + c.group);
   }
 }
 
@@ -140,7 +142,7 @@ TEST(BuildRtf, BodyTextEscapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(body_of(with_story({segment(c.text)})), c.group);
+    EXPECT_EQ(body_of(with_story({segment(c.text)})), "\\pard" + c.group);
   }
 }
 
@@ -159,7 +161,9 @@ TEST(BuildRtf, AlignmentWordsStandBeforeTheGroup) {
           segment("d", std::nullopt, para(lm::ParagraphAlignment::Justified)),
           segment("", char_format(12, 1, 50), para(lm::ParagraphAlignment::ForcedJustified)),
           segment("f", std::nullopt, para(std::nullopt))}));
-  EXPECT_EQ(body_of(doc), "\\ql {a}\\qc {b}\\qr {c}\\qj {d}\\qj {\\f0\\fs24 }{f}");
+  EXPECT_EQ(body_of(doc),
+            "\\pard\\ql {a}\\pard\\qc {b}\\pard\\qr {c}\\pard\\qj {d}\\pard\\qj {\\f0\\fs24 }"
+            "\\pard{f}");
 }
 
 // Segments of one story run on; a story after text without a paragraph end
@@ -175,19 +179,21 @@ TEST(BuildRtf, StoriesStartTheirOwnParagraph) {
   const Case cases[] = {
       {"break between stories, not between segments",
        {{segment("A"), segment("a")}, {segment("B")}, {segment("C")}},
-       "{A}{a}\\par\n{B}\\par\n{C}"},
+       "\\pard{A}\\pard{a}\\par\n\\pard{B}\\par\n\\pard{C}"},
       {"a story that ends its paragraph gets no second one",
        {{segment("A\n")}, {segment("B\r\n")}, {segment("C")}},
-       "{A\\par\n}{B\\par\n}{C}"},
-      {"a carriage return ends nothing", {{segment("A\r")}, {segment("B")}}, "{A}\\par\n{B}"},
+       "\\pard{A\\par\n}\\pard{B\\par\n}\\pard{C}"},
+      {"a carriage return ends nothing",
+       {{segment("A\r")}, {segment("B")}},
+       "\\pard{A}\\par\n\\pard{B}"},
       {"ahead of the alignment word",
        {{segment("A")}, {segment("B", std::nullopt, centred)}},
-       "{A}\\par\n\\qc {B}"},
+       "\\pard{A}\\par\n\\pard\\qc {B}"},
       {"empty stories between: one break, before the first of them",
        {{segment("A")}, {}, {segment("", std::nullopt, centred)}, {segment("B")}},
-       "{A}\\par\n\\qc {}{B}"},
-      {"nothing before the first text", {{segment("")}, {segment("B")}}, "{}{B}"},
-      {"nothing after the last text", {{segment("A")}, {segment("")}, {}}, "{A}{}"},
+       "\\pard{A}\\par\n\\pard\\qc {}\\pard{B}"},
+      {"nothing before the first text", {{segment("")}, {segment("B")}}, "\\pard{}\\pard{B}"},
+      {"nothing after the last text", {{segment("A")}, {segment("")}, {}}, "\\pard{A}\\pard{}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +203,37 @@ TEST(BuildRtf, StoriesStartTheirOwnParagraph) {
       doc.stories.push_back(tvtest::story(id++, segments));
     }
     EXPECT_EQ(body_of(doc), c.body);
+  }
+}
+
+// Alignment words stay in force until reset: a paragraph with no alignment
+// of its own must not take the one before it, from its story or another.
+TEST(BuildRtf, EveryParagraphResetsTheAlignment) {
+  lm::ParaFormat centred;
+  centred.alignment = lm::ParagraphAlignment::Centre;
+  lm::ParaFormat leading_only;
+  leading_only.leading = 12;
+  lm::LayoutDocument doc = with_story({segment("A\n", std::nullopt, centred), segment("B\n"),
+                                       segment("C", std::nullopt, leading_only)});
+  doc.stories.push_back(tvtest::story(2, {segment("D")}));
+  EXPECT_EQ(body_of(doc), "\\pard\\qc {A\\par\n}\\pard{B\\par\n}\\pard{C}\\par\n\\pard{D}");
+}
+
+// The paragraph document as the reader gives it: one alignment word per
+// paragraph, each its own.
+TEST(BuildRtf, ParagraphDocumentAlignsEachParagraph) {
+  for (bool big : {true, false}) {
+    SCOPED_TRACE(big ? "Mac" : "Windows");
+    const auto doc =
+        qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::paragraph_doc_v4(big)).file);
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(body_of(*doc),
+              "\\pard\\qc {\\f1\\fs40\\b\\cf2 Harbour Timetable\\par\n}"
+              "\\pard\\qj {\\f0\\fs20\\cf2 Ferries leave the quay every hour from seven in the "
+              "morning until nine at night, weather permitting.\\par\n}"
+              "\\pard\\qr {\\f0\\fs20\\cf2 Tickets are sold at the caf\\u233? by the pier.\\par\n}"
+              "\\pard\\ql {\\f0\\fs20\\cf2 Bicycles travel free; dogs stay on a lead.\\par\n}"
+              "\\pard\\qc {\\f0\\fs20\\cf2 Have a good crossing!}");
   }
 }
 

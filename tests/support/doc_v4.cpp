@@ -35,7 +35,8 @@ ByteVec template_record(bool big_endian, const SetupModelV4& m) {
   return Bytes(big_endian).record(bytes).take();
 }
 
-// Text, character runs and paragraph runs of a story; a run per model run.
+// Text, character runs and paragraph runs of a story; a run per model run,
+// unless the story brings paragraph runs of its own.
 StoryModel story_chain_model(const StoryModelV4& s) {
   StoryModel out;
   out.bytes_per_block = s.bytes_per_block;
@@ -43,8 +44,9 @@ StoryModel story_chain_model(const StoryModelV4& s) {
     out.text.insert(out.text.end(), r.raw.begin(), r.raw.end());
     const auto len = static_cast<std::uint32_t>(r.raw.size());
     out.char_runs.push_back({r.char_format, len});
-    out.para_runs.push_back({r.para_format, len});
+    if (!s.para_runs) out.para_runs.push_back({r.para_format, len});
   }
+  if (s.para_runs) out.para_runs = *s.para_runs;
   return out;
 }
 

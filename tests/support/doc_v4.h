@@ -16,6 +16,7 @@
 #include "support/picture_chain.h"
 #include "support/qxp_file.h"
 #include "support/setup_records.h"
+#include "support/story_chain.h"
 
 namespace tvtest {
 
@@ -52,6 +53,9 @@ struct StoryModelV4 {
   std::vector<StoryRunModelV4> runs;
   std::size_t bytes_per_block = 256;  // text bytes per text block
   bool damaged = false;               // a text table longer than the story stream holds
+  // Paragraph runs of their own, cut apart from the character runs; the
+  // runs' para_format is then unused.
+  std::optional<std::vector<RunModel>> para_runs = std::nullopt;
 };
 
 // An object record on a page; a story or picture named here gives the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "qxp/chain.h"
@@ -123,6 +124,30 @@ class ParaLookup {
   std::size_t end_ = 0;      // running total of the added runs
 };
 
+// The byte positions where the paragraph format in force changes, in
+// ascending order and all inside the text: between two runs whose formats
+// differ, and where the last run ends on a format and text goes on without
+// one. Every index past the list is the same "none". A run of length 0 is in
+// force nowhere, so it cuts nothing. At most one position per run.
+std::vector<std::size_t> para_changes(const std::vector<Run>& runs, std::size_t para_count,
+                                      std::size_t text_len) {
+  // Never a real index: no list holds 2^32 - 1 formats of 256 bytes each.
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::size_t> changes;
+  std::optional<std::uint32_t> in_force;
+  std::size_t end = 0;
+  for (const Run& run : runs) {
+    if (run.length == 0) continue;
+    if (end >= text_len) return changes;
+    const std::uint32_t format = run.format < para_count ? run.format : kNone;
+    if (in_force && *in_force != format) changes.push_back(end);
+    in_force = format;
+    end = saturating_add(end, run.length);
+  }
+  if (in_force && *in_force != kNone && end < text_len) changes.push_back(end);
+  return changes;
+}
+
 }  // namespace
 
 std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> file,
@@ -147,9 +172,20 @@ std::optional<RecoveredStory> parse_story_stream(std::span<const std::uint8_t> f
   story.story_id = story_id;
   ParaLookup para(para_runs, para_formats);
   const std::size_t len = text.size();
+  const std::vector<std::size_t> changes = para_changes(para_runs, para_formats.size(), len);
+  std::size_t next_change = 0;
+  // One segment per stretch of [from, to) with one paragraph format. Each
+  // byte decodes on its own, so cutting anywhere keeps the text as it is.
   auto segment = [&](std::size_t from, std::size_t to, std::optional<CharFormat> format) {
-    const std::span<const std::uint8_t> bytes(text.data() + from, to - from);
-    story.segments.push_back({decode_text(bytes, big_endian), format, para.at(from)});
+    while (next_change < changes.size() && changes[next_change] <= from) ++next_change;
+    while (true) {
+      const bool cut = next_change < changes.size() && changes[next_change] < to;
+      const std::size_t stop = cut ? changes[next_change++] : to;
+      const std::span<const std::uint8_t> bytes(text.data() + from, stop - from);
+      story.segments.push_back({decode_text(bytes, big_endian), format, para.at(from)});
+      if (!cut) return;
+      from = stop;
+    }
   };
 
   std::size_t s_pos = 0;

@@ -15,7 +15,9 @@ constexpr std::size_t kMaxStoryTextEntries = 65536;
 
 // Reads a story from its stream, already joined from the story's chain:
 // gathers its text from the file blocks its text table names and cuts it
-// into segments along its character runs. Format indexes name entries of
+// into segments along its character runs and wherever the paragraph format
+// in force changes, so that no segment spans two paragraph formats; each
+// carries the one in force at its first byte. Format indexes name entries of
 // `char_formats` and `para_formats`; an index past the list gives a segment
 // without that format. `v3` selects the 6-byte table entries of 3.1/3.3.
 // Absent when the story stream or its text table is damaged; short or

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "qxp/chain.h"
 #include "qxp/layout/story.h"  // twice: the include guard holds
+#include "qxp/text.h"
 #include "support/qxp_file.h"
 #include "support/story_chain.h"
 
@@ -216,7 +218,7 @@ TEST(ParseStory, CutsSegmentsAlongCharacterRuns) {
        {{0, 2}, {0, 1}, {0, 1}},
        {{1, 0}, {3, 3}, {9, 1}},
        {{"ab", cf(10), pf(3)}, {"c", cf(10), pf(3)}, {"d", cf(10), {}}, {"ef", {}, {}}}},
-      {"no runs: one tail segment", 4, {}, {{1, 2}}, {{"abcd", {}, pf(1)}}},
+      {"no runs: one tail segment", 4, {}, {{1, 4}}, {{"abcd", {}, pf(1)}}},
       {"a zero-length run", 3, {{1, 0}, {0, 3}}, {}, {{"", cf(11), {}}, {"abc", cf(10), {}}}},
       {"no text at all", 0, {}, {}, {{"", {}, {}}}},
   };
@@ -232,6 +234,113 @@ TEST(ParseStory, CutsSegmentsAlongCharacterRuns) {
       const auto story = parse_story_stream(file, stream, 1, be, chars, paras, false);
       ASSERT_TRUE(story.has_value());
       expect_segments(*story, c.want);
+    }
+  }
+}
+
+// A paragraph format that changes inside a character run starts a segment
+// of its own; formats past the list are all one "none".
+TEST(ParseStory, AlsoCutsWhereTheParagraphFormatChanges) {
+  const CharFormat chars[] = {cf(10), cf(11)};
+  const ParaFormat paras[] = {pf(0), pf(1), pf(2), pf(3)};
+  struct Case {
+    const char* name;
+    std::vector<RunModel> char_runs;
+    std::vector<RunModel> para_runs;
+    std::vector<SegmentExpectation> want;
+  };
+  const Case cases[] = {
+      {"three paragraphs in one character run",
+       {{0, 12}},
+       {{1, 4}, {2, 4}, {3, 4}},
+       {{"abcd", cf(10), pf(1)}, {"efgh", cf(10), pf(2)}, {"ijkl", cf(10), pf(3)}}},
+      {"equal formats do not cut",
+       {{0, 12}},
+       {{1, 4}, {1, 4}, {2, 4}},
+       {{"abcdefgh", cf(10), pf(1)}, {"ijkl", cf(10), pf(2)}}},
+      {"indexes past the list are one value",
+       {{0, 12}},
+       {{1, 4}, {7, 2}, {9, 2}, {2, 4}},
+       {{"abcd", cf(10), pf(1)}, {"efgh", cf(10), {}}, {"ijkl", cf(10), pf(2)}}},
+      {"from formatted to unformatted where the runs stop",
+       {{0, 12}},
+       {{1, 5}},
+       {{"abcde", cf(10), pf(1)}, {"fghijkl", cf(10), {}}}},
+      {"an unformatted last run cuts nothing at its end",
+       {{0, 12}},
+       {{1, 5}, {9, 2}},
+       {{"abcde", cf(10), pf(1)}, {"fghijkl", cf(10), {}}}},
+      {"runs reaching the text end or past it cut nothing there",
+       {{0, 12}},
+       {{1, 6}, {2, 100}},
+       {{"abcdef", cf(10), pf(1)}, {"ghijkl", cf(10), pf(2)}}},
+      {"runs after the text end cut nothing",
+       {{0, 12}},
+       {{1, 6}, {2, 6}, {1, 1}, {3, 1}, {2, 0xFFFFFFFF}, {1, 1}},
+       {{"abcdef", cf(10), pf(1)}, {"ghijkl", cf(10), pf(2)}}},
+      {"a zero-length run is in force nowhere",
+       {{0, 12}},
+       {{1, 4}, {2, 0}, {1, 8}},
+       {{"abcdefghijkl", cf(10), pf(1)}}},
+      {"a change where a character run starts is one cut",
+       {{0, 4}, {1, 8}},
+       {{1, 4}, {2, 8}},
+       {{"abcd", cf(10), pf(1)}, {"efghijkl", cf(11), pf(2)}}},
+      {"the tail is cut too",
+       {{0, 3}},
+       {{1, 6}, {2, 6}},
+       {{"abc", cf(10), pf(1)}, {"def", {}, pf(1)}, {"ghijkl", {}, pf(2)}}},
+      {"no character runs", {}, {{2, 2}, {3, 10}}, {{"ab", {}, pf(2)}, {"cdefghijkl", {}, pf(3)}}},
+      {"a zero-length character run stays one empty segment",
+       {{1, 2}, {0, 0}, {1, 10}},
+       {{1, 2}, {2, 10}},
+       {{"ab", cf(11), pf(1)}, {"", cf(10), pf(2)}, {"cdefghijkl", cf(11), pf(2)}}},
+  };
+  for (bool be : {true, false}) {
+    const ByteVec file = file_with_block5(be);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(order_name(be)) + ": " + c.name);
+      StoryStreamModel m;
+      m.text_table = {{5, 12}};
+      m.char_runs = c.char_runs;
+      m.para_runs = c.para_runs;
+      const ByteVec stream = tvtest::story_stream(be, m);
+      const auto story = parse_story_stream(file, stream, 1, be, chars, paras, false);
+      ASSERT_TRUE(story.has_value());
+      expect_segments(*story, c.want);
+      // With no paragraph formats (as in 3.1/3.3) every index is "none":
+      // the segments are those of the character runs alone.
+      m.para_runs.clear();
+      const auto runs_alone =
+          parse_story_stream(file, tvtest::story_stream(be, m), 1, be, chars, paras, false);
+      EXPECT_EQ(parse_story_stream(file, stream, 1, be, chars, {}, false), runs_alone);
+    }
+  }
+}
+
+// Every byte decodes on its own, so a cut between any two bytes keeps the
+// text: cut after each byte of text in both code pages.
+TEST(ParseStory, ParagraphCutsKeepTheTextByteForByte) {
+  const std::vector<std::uint8_t> raw = {'a', 0xD5, 0x0D, 0xE9, 0x8E, 0x00, 0x0D, 0x80, 'z', 0xFF};
+  const ParaFormat paras[] = {pf(0), pf(1)};
+  for (bool be : {true, false}) {
+    SCOPED_TRACE(order_name(be));
+    QxpFile f = file_for(be);
+    std::copy(raw.begin(), raw.end(), f.block(5));
+    const ByteVec file = f.take();
+    StoryStreamModel m;
+    m.text_table = {{5, static_cast<std::uint32_t>(raw.size())}};
+    m.char_runs = {{0, static_cast<std::uint32_t>(raw.size())}};
+    for (std::uint32_t i = 0; i < raw.size(); ++i) m.para_runs.push_back({i % 2, 1});
+    const CharFormat chars[] = {cf(10)};
+    const auto story =
+        parse_story_stream(file, tvtest::story_stream(be, m), 1, be, chars, paras, false);
+    ASSERT_TRUE(story.has_value());
+    ASSERT_EQ(story->segments.size(), raw.size());
+    EXPECT_EQ(joined_text(*story), decode_text(raw, be));
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      EXPECT_EQ(story->segments[i].text, decode_text(std::span(&raw[i], 1), be)) << "byte " << i;
+      EXPECT_EQ(story->segments[i].para_format, pf(static_cast<double>(i % 2)));
     }
   }
 }

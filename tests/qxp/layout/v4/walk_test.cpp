@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "qxp/layout/v4/walk.h"
 #include "support/doc_v4.h"
 #include "support/facing_docs.h"
+#include "support/paragraph_doc.h"
 #include "support/real_docs.h"
 #include "support/sample_doc_v4.h"
 
@@ -138,6 +140,50 @@ TEST(ParseLayoutV4, StoriesAreReadFromTheirFirstFrames) {
   EXPECT_EQ(got->stories[1].story_id, w.story_ids[0]);
   EXPECT_TRUE(got->notes.empty());
   expect_document(*got, expect_v4::document(m, w));
+}
+
+// A headline, then four paragraphs in one character run: each paragraph is
+// a segment of its own with its own paragraph format.
+TEST(ParseLayoutV4, EachParagraphKeepsItsOwnFormat) {
+  const auto para = [](ParagraphAlignment alignment, std::optional<double> leading,
+                       std::array<double, 5> measures) {
+    ParaFormat p;
+    p.alignment = alignment;
+    p.leading = leading;
+    p.left_indent = measures[0];
+    p.first_line_indent = measures[1];
+    p.right_indent = measures[2];
+    p.space_before = measures[3];
+    p.space_after = measures[4];
+    return p;
+  };
+  const std::vector<ParaFormat> want_paras = {
+      para(ParagraphAlignment::Centre, 24, {0, 0, 0, 0, 9}),
+      para(ParagraphAlignment::Justified, 13, {0, 12, 0, 0, 4}),
+      para(ParagraphAlignment::Right, std::nullopt, {0, 0, 18, 0, 0}),
+      para(ParagraphAlignment::Left, std::nullopt, {9, 0, 0, 0, 0}),
+      para(ParagraphAlignment::Centre, std::nullopt, {0, 0, 0, 8, 0}),
+  };
+  const CharFormat headline = {20, 5, 1, true, false};
+  const CharFormat body = {10, 3, 1, false, false};
+  const std::vector<std::string> texts = tvtest::paragraph_doc_texts();
+  ASSERT_EQ(texts.size(), want_paras.size());
+  EXPECT_EQ(texts[2], "Tickets are sold at the caf\u00e9 by the pier.\n");
+  for (bool big : {true, false}) {
+    SCOPED_TRACE(big ? "Mac" : "Windows");
+    const auto got = read(tvtest::write_doc_v4(tvtest::paragraph_doc_v4(big)).file);
+    ASSERT_TRUE(got.ok());
+    EXPECT_TRUE(got->notes.empty());
+    ASSERT_EQ(got->stories.size(), 1u);
+    const std::vector<StorySegment>& segments = got->stories[0].segments;
+    ASSERT_EQ(segments.size(), texts.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "paragraph " << i + 1);
+      EXPECT_EQ(segments[i].text, texts[i]);
+      EXPECT_EQ(segments[i].char_format, i == 0 ? headline : body);
+      EXPECT_EQ(segments[i].para_format, want_paras[i]);
+    }
+  }
 }
 
 TEST(ParseLayoutV4, PageCountFromTheHeader) {
