@@ -14,7 +14,8 @@ namespace tarnvale {
 inline std::error_code errno_code(int err) { return {err, std::generic_category()}; }
 
 // Writes all of `bytes` to `fd`, resuming after an interrupted or partial
-// write. Gives the first error; the descriptor stays open.
+// write and waiting while a non-blocking descriptor is full. Gives the
+// first error; the descriptor stays open.
 std::error_code write_all(int fd, std::span<const std::uint8_t> bytes);
 
 }  // namespace tarnvale

@@ -83,10 +83,9 @@ Result<fs::path, std::error_code> write_temporary(const fs::path& final,
                                                   bool sync = false) {
   const std::string file_name =
       final.has_filename() ? path_text(final.filename()) : std::string("export");
-  const std::string base = "." + file_name + ".partial-" + std::to_string(process_id());
   std::error_code ec;
   for (int n = 1; n <= kLastNumber; ++n) {
-    const fs::path temp = final.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+    const fs::path temp = final.parent_path() / temporary_name(file_name, n);
     ec = write_new_file(temp, bytes, sync);
     if (!ec) return temp;
     if (ec != std::errc::file_exists) return ec;
@@ -131,6 +130,22 @@ void sync_folder_of(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string temporary_name(std::string_view file_name, int n) {
+  const std::string tail = ".partial-" + std::to_string(process_id());
+  // Room for the longest variant, "-999", so every try fits when the first
+  // does. Names of exported files never need a cut; a long report name does.
+  const std::size_t room = kMaxNameBytes - 1 - tail.size() - 1 - std::to_string(kLastNumber).size();
+  std::size_t keep = 0;
+  while (keep < file_name.size()) {
+    const std::size_t length = utf8_char_at(file_name, keep).length;
+    if (keep + length > room) break;
+    keep += length;
+  }
+  std::string name = "." + std::string(file_name.substr(0, keep)) + tail;
+  if (n > 1) name += "-" + std::to_string(n);
+  return name;
+}
 
 bool path_is_taken(const fs::path& path) {
   std::error_code ec;

@@ -19,12 +19,15 @@
 
 namespace tarnvale {
 
+// The bytes a file name may have (NAME_MAX on Linux and macOS).
+inline constexpr std::size_t kMaxNameBytes = 255;
+
 // The longest base name kept, so that every name made from it fits the 255
 // bytes a file name may have. The longest is the temporary of a numbered
 // picture, ".{base}-img{N} ({pid}).pict.partial-{pid}-999": 60 bytes besides
 // the base, for a picture number of up to 20 digits (any std::size_t) and a
 // process id of up to 7 (Linux allows at most 2^22).
-inline constexpr std::size_t kMaxBaseNameBytes = 255 - 60;
+inline constexpr std::size_t kMaxBaseNameBytes = kMaxNameBytes - 60;
 
 // The name of a document's output folder and files: the input's stem with
 // every character other than an ASCII letter, digit or "-" replaced by "_",
@@ -61,6 +64,12 @@ Result<std::filesystem::path, std::error_code> write_without_clobbering(
 // over `path` (replacing a file or link there) only once it is complete. A
 // failed write leaves `path` as it was and no temporary behind.
 std::error_code replace_file_whole(const std::filesystem::path& path, std::string_view text);
+
+// The name of the hidden temporary that stands for `file_name` (UTF-8) on
+// try `n`: ".<name>.partial-<pid>", and "-<n>" after it from the second try
+// on. A name too long for every try to fit kMaxNameBytes is cut first,
+// never inside a character.
+std::string temporary_name(std::string_view file_name, int n);
 
 // Whether a path is taken: its metadata (links followed) can be read.
 bool path_is_taken(const std::filesystem::path& path);

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <optional>
+#include <vector>
 
 #include "base/result.h"
 #include "engine/fd_io.h"
@@ -17,6 +21,100 @@ namespace {
 
 // Links followed before giving up with ELOOP; Linux's MAXSYMLINKS.
 constexpr int kMaxLinkHops = 40;
+
+// The folders that list this process's own descriptors, as a walk from the
+// root reaches them: /proc/self and /proc/thread-self are links themselves.
+std::vector<fs::path> own_descriptor_folders() {
+  std::vector<fs::path> folders;
+  for (const char* link : {"/proc/self", "/proc/thread-self"}) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(link, ec);
+    if (!ec) folders.push_back(fs::path("/proc") / target / "fd");
+  }
+  return folders;
+}
+
+// The number a name in a descriptor folder stands for, when it is written
+// as the kernel writes one: decimal digits, no sign, no leading zero.
+std::optional<int> descriptor_number(const std::string& name) {
+  if (name.empty() || (name.size() > 1 && name[0] == '0')) return std::nullopt;
+  if (!std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+    return std::nullopt;
+  }
+  int number = 0;
+  const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+  // Too large for any descriptor: still a number, and none is open there.
+  if (ec != std::errc() || end != name.data() + name.size()) return -1;
+  return number;
+}
+
+// Whether this process may write to descriptor `fd`.
+bool open_for_writing(int fd) {
+  if (fd < 0) return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return false;
+#ifdef O_PATH
+  if ((flags & O_PATH) != 0) return false;
+#endif
+  return true;
+}
+
+// The descriptor of this process that `path` names, if any. Its links are
+// followed one at a time, as the kernel would, and ".." goes up from where
+// a link led. The walk stops at an entry of the process's own descriptor
+// folder: the kernel would go on from there to the file behind the
+// descriptor, and replacing that file is the one thing not to do. Such an
+// entry met before the last component is followed like any other link.
+// Gives EBADF when the descriptor named is not open for writing and ELOOP
+// when the links loop; any other failure is left to the write, which
+// meets it again.
+Result<std::optional<int>, std::error_code> own_descriptor(const fs::path& path) {
+  std::error_code ec;
+  fs::path at = path.is_absolute() ? path.root_path() : fs::current_path(ec);
+  if (ec) return std::optional<int>();
+  const std::vector<fs::path> fd_folders = own_descriptor_folders();
+  std::vector<fs::path> ahead;  // the components still to walk, the next one last
+  const auto push = [&ahead](const fs::path& p) {
+    const fs::path relative = p.relative_path();
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    ahead.insert(ahead.end(), parts.rbegin(), parts.rend());
+  };
+  push(path);
+  int hops = 0;
+  while (!ahead.empty()) {
+    const fs::path name = std::move(ahead.back());
+    ahead.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      at = at.parent_path();  // `at` holds no links, so this is the real parent
+      continue;
+    }
+    const fs::path next = at / name;
+    std::optional<int> number;
+    if (ahead.empty() && std::find(fd_folders.begin(), fd_folders.end(), at) != fd_folders.end()) {
+      number = descriptor_number(name.native());
+    }
+    struct ::stat info {};
+    if (::lstat(next.c_str(), &info) != 0) {
+      if (number && errno == ENOENT) return errno_code(EBADF);
+      return std::optional<int>();
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      at = next;
+      continue;
+    }
+    if (number) {
+      if (!open_for_writing(*number)) return errno_code(EBADF);
+      return number;
+    }
+    if (++hops > kMaxLinkHops) return errno_code(ELOOP);
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec) return std::optional<int>();
+    if (target.is_absolute()) at = target.root_path();
+    push(target);
+  }
+  return std::optional<int>();
+}
 
 struct ReportTarget {
   fs::path path;
@@ -31,8 +129,7 @@ Result<ReportTarget, std::error_code> report_target(const fs::path& path) {
     if (::lstat(path.c_str(), &link_info) == 0 && !S_ISLNK(link_info.st_mode)) {
       return ReportTarget{path, false};
     }
-    // The real path of the file, so the temporary lies beside it; this also
-    // resolves the /proc/self/fd link behind /dev/stdout.
+    // The real path of the file, so the temporary lies beside it.
     std::error_code ec;
     fs::path real = fs::canonical(path, ec);
     if (ec) return ec;
@@ -72,7 +169,20 @@ bool names_folder(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::error_code report_path_error(const fs::path& path) {
+  const auto descriptor = own_descriptor(path);
+  return descriptor ? std::error_code() : descriptor.error();
+}
+
 std::error_code write_report_file(const fs::path& path, std::string_view text) {
+  const auto descriptor = own_descriptor(path);
+  if (!descriptor) return descriptor.error();
+  if (*descriptor) {
+    // Written as it stands, at its offset and in its append mode, like a
+    // shell's redirection into it: neither reopened nor closed.
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return write_all(**descriptor, {data, text.size()});
+  }
   const auto target = report_target(path);
   if (!target) return target.error();
   if (target->write_into) return write_into(target->path, text);

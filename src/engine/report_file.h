@@ -2,7 +2,9 @@
 #define TARNVALE_REPORT_FILE_H_
 
 // Where a run report goes: the path the user named, symbolic links followed
-// to their final target, which is never destroyed to make room for it.
+// to their final target, which is never destroyed to make room for it. A
+// path that leads to one of the process's own descriptors (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N) means that descriptor.
 
 #include <filesystem>
 #include <string_view>
@@ -14,13 +16,21 @@ namespace tarnvale {
 // because it ends in a separator. A path that cannot be examined does not.
 bool names_folder(const std::filesystem::path& path);
 
-// Writes `text` as the whole report at `path`. Symbolic links are followed
-// to their final target, one that does not exist yet included. A target
-// that exists and is not a regular file (a pipe, a terminal, a device) gets
-// the text written straight into it and is never renamed over or removed;
-// opening a pipe waits for its reader, as a shell redirection does. Any
-// other target is replaced whole by replace_file_whole, so a failed write
-// leaves it as it was. Gives the system's error.
+// Why no report could ever be written at `path`, known before anything is
+// written: its links loop (ELOOP), or it names a descriptor of this process
+// that is not open for writing (EBADF). Empty otherwise.
+std::error_code report_path_error(const std::filesystem::path& path);
+
+// Writes `text` as the whole report at `path`. A path that leads to one of
+// the process's own descriptors gets the text written into that descriptor
+// as it stands, after what it holds; it is never reopened, truncated or
+// renamed over. Otherwise symbolic links are followed to their final
+// target, one that does not exist yet included. A target that exists and is
+// not a regular file (a pipe, a terminal, a device) gets the text written
+// straight into it and is never renamed over or removed; opening a pipe
+// waits for its reader, as a shell redirection does. Any other target is
+// replaced whole by replace_file_whole, so a failed write leaves it as it
+// was. Gives the system's error.
 std::error_code write_report_file(const std::filesystem::path& path, std::string_view text);
 
 }  // namespace tarnvale

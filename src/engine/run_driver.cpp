@@ -18,8 +18,14 @@ RunOutcome io_failure(const fs::path& path, const std::error_code& ec) {
   return {"error: " + path_text(path) + ": " + ec.message(), kExitIoError};
 }
 
-RunOutcome report_is_folder(const fs::path& report) {
-  return io_failure(report, std::make_error_code(std::errc::is_a_directory));
+// Why the report could never be written at its path: it names a folder, its
+// links loop, or it names a descriptor that is not open for writing.
+std::optional<RunOutcome> report_path_refused(const fs::path& report) {
+  if (names_folder(report)) {
+    return io_failure(report, std::make_error_code(std::errc::is_a_directory));
+  }
+  if (const std::error_code ec = report_path_error(report)) return io_failure(report, ec);
+  return std::nullopt;
 }
 
 // ".qxd", ".qxt", ".qxp" or ".qpt" in any ASCII letter case.
@@ -152,9 +158,9 @@ Result<std::vector<fs::path>, std::error_code> list_inputs(const fs::path& input
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
   const fs::path input_path(cli.input);
   const fs::path report_path(cli.report);
-  // A folder can never take the report: say so now, not after every input
-  // was analysed.
-  if (names_folder(report_path)) return report_is_folder(report_path);
+  // A path that can never take the report: say so now, not after every
+  // input was analysed.
+  if (auto refused = report_path_refused(report_path)) return std::move(*refused);
   // Writing the report over a document would destroy the very file the run
   // promises to leave alone: refuse before anything is read or created.
   if (const auto clash = input_at(report_path, input_path)) {
@@ -176,7 +182,7 @@ RunOutcome run_capturing(const Cli& cli, const FileProcessor& process) {
     if (ec) return io_failure(report_path.parent_path(), ec);
   }
   // The folders just created may include the report path itself.
-  if (names_folder(report_path)) return report_is_folder(report_path);
+  if (auto refused = report_path_refused(report_path)) return std::move(*refused);
   // Listed once the folders exist: one of them may be the input itself. They
   // are empty, so they bring in no file the check above has not seen.
   const auto inputs = list_inputs(input_path);

@@ -53,10 +53,12 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
 // Performs one run. Code 0 when the report was written and the run was a
 // preview or wrote a file; 1 with "error: <path>: ..." when a folder, the
 // input listing or the report failed, or at once when the report path names
-// a folder; 2 when the report path is an input file (nothing is read,
-// created or written); 3 when nothing was exported, with a sentence that
-// says why. The report is written by write_report_file: links followed, and
-// a regular file there replaced only once the new report is complete.
+// a folder, its links loop or it names a descriptor not open for writing; 2
+// when the report path is an input file (nothing is read, created or
+// written); 3 when nothing was exported, with a sentence that says why. The
+// report is written by write_report_file: into a descriptor the path names,
+// else links followed, and a regular file there replaced only once the new
+// report is complete.
 RunOutcome run_capturing(const Cli& cli, const FileProcessor& process = process_file);
 
 }  // namespace tarnvale

@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "e2e/e2e_files.h"
@@ -196,12 +195,29 @@ TEST(Headless, FolderWithoutDocumentsSaysSo) {
   }
 }
 
-// Every file below `root` with its SHA-256, and every folder.
-std::pair<std::map<std::string, std::string>, std::vector<std::string>> snapshot(
-    const fs::path& root) {
-  std::map<std::string, std::string> digests;
-  for (const auto& [name, bytes] : tree_contents(root)) digests[name] = sha256_of(root / name);
-  return {digests, folders_below(root)};
+// Every file below `root` with its SHA-256, every folder, and every symbolic
+// link with its text; links are not followed, since one may loop.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().lexically_relative(root).string();
+    if (entry.is_symlink()) {
+      out[name] = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      out[name] = "folder";
+    } else {
+      out[name] = sha256_of(entry.path());
+    }
+  }
+  return out;
+}
+
+// A descriptor number that neither this process nor a child it starts has
+// open.
+int closed_descriptor() {
+  int fd = 64;
+  while (::fcntl(fd, F_GETFD) != -1) ++fd;
+  return fd;
 }
 
 TEST(Headless, ReportPathThatIsAnInputIsRefusedBeforeAnythingHappens) {
@@ -241,7 +257,7 @@ TEST(Headless, ReportPathThatIsAnInputIsRefusedBeforeAnythingHappens) {
     write_samples(tmp / "samples");
     if (c.setup) c.setup(tmp);
     const auto before = snapshot(tmp.path());
-    ASSERT_FALSE(before.first.empty());
+    ASSERT_FALSE(before.empty());
     const ProcessResult r = run_gui(
         {"--delvik-run", "--input", c.input, "--report", c.report, "--export-dir", "out/exports"},
         {tmp.path(), {}});
@@ -255,21 +271,34 @@ TEST(Headless, ReportPathThatIsAnInputIsRefusedBeforeAnythingHappens) {
   }
 }
 
-TEST(Headless, ReportPathThatIsAFolderIsRefusedBeforeAnythingHappens) {
+TEST(Headless, ReportPathThatCannotWorkIsRefusedBeforeAnythingHappens) {
+  const std::string closed = "/dev/fd/" + std::to_string(closed_descriptor());
   struct Case {
     const char* name;
     std::function<void(const TempFolder&)> setup;
     std::string report;
+    std::string why;
   };
   const Case cases[] = {
-      {"a folder", [](const TempFolder& tmp) { fs::create_directory(tmp / "r.json"); }, "r.json"},
+      {"a folder", [](const TempFolder& tmp) { fs::create_directory(tmp / "r.json"); }, "r.json",
+       "Is a directory"},
       {"a link to a folder",
        [](const TempFolder& tmp) {
          fs::create_directory(tmp / "reports");
          fs::create_directory_symlink("reports", tmp / "r.json");
        },
-       "r.json"},
-      {"a name ending in a separator", {}, "reports/"},
+       "r.json", "Is a directory"},
+      {"a name ending in a separator", {}, "reports/", "Is a directory"},
+      {"a loop of links",
+       [](const TempFolder& tmp) {
+         fs::create_symlink("loop", tmp / "r.json");
+         fs::create_symlink("r.json", tmp / "loop");
+       },
+       "r.json", "Too many levels of symbolic links"},
+      {"a descriptor that is not open", {}, closed, "Bad file descriptor"},
+      {"a link to a descriptor that is not open",
+       [&closed](const TempFolder& tmp) { fs::create_symlink(closed, tmp / "r.json"); }, "r.json",
+       "Bad file descriptor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,10 +310,86 @@ TEST(Headless, ReportPathThatIsAFolderIsRefusedBeforeAnythingHappens) {
                                      c.report, "--export-dir", "out/exports"},
                                     {tmp.path(), {}});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "error: " + c.report + ": Is a directory\n");
+    EXPECT_EQ(r.err, "error: " + c.report + ": " + c.why + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(snapshot(tmp.path()), before) << "a source or folder changed";
     EXPECT_FALSE(fs::exists(tmp / "out"));
+  }
+}
+
+// "--report /dev/stdout" or "/dev/stderr" with the stream sent to a file:
+// the report goes in after what the file already holds, and what the shell
+// writes after the run follows it in the same file.
+TEST(Headless, ReportIntoStandardOutputOrErrorKeepsWhatIsThere) {
+  const auto run = [](const std::string& input, const std::string& report) {
+    return "\"$0\" --delvik-run --input samples/" + input + " --report " + report +
+           " --export-dir out";
+  };
+  struct Case {
+    const char* name;
+    std::string script;  // for sh -c, with the executable as $0
+    bool link;           // r.json is a link to /dev/stdout
+    int code;
+    std::string before;  // run.log's text ahead of the report
+    std::string after;   // and behind it
+    std::string status;  // of the report's one entry
+  };
+  const Case cases[] = {
+      {"a group sent to a file",
+       "{ echo BEFORE; " + run("mac-3.3.qxd", "/dev/stdout") + "; echo \"AFTER $?\"; } > run.log",
+       false, 0, "BEFORE\n", "AFTER 0\n", "recovered"},
+      {"standard output appended to a file",
+       "echo EARLIER > run.log; " + run("mac-3.3.qxd", "/dev/stdout") +
+           " >> run.log; echo \"AFTER $?\" >> run.log",
+       false, 0, "EARLIER\n", "AFTER 0\n", "recovered"},
+      {"standard error sent to a file, then the closing sentence",
+       run("version-8.qxp", "/dev/stderr") + " 2> run.log", false, 3, "", kNothingExported,
+       "identified_not_yet_recoverable"},
+      {"a link to standard output",
+       "{ echo BEFORE; " + run("mac-3.3.qxd", "r.json") + "; echo \"AFTER $?\"; } > run.log", true,
+       0, "BEFORE\n", "AFTER 0\n", "recovered"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    write_samples(tmp / "samples");
+    if (c.link) fs::create_symlink("/dev/stdout", tmp / "r.json");
+    const ProcessResult r = run_program({"sh", "-c", c.script, TARNVALE_GUI}, {tmp.path(), {}});
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string log = read_file(tmp / "run.log");
+    ASSERT_GT(log.size(), c.before.size() + c.after.size());
+    EXPECT_EQ(log.substr(0, c.before.size()), c.before);
+    EXPECT_EQ(log.substr(log.size() - c.after.size()), c.after);
+    const std::string report =
+        log.substr(c.before.size(), log.size() - c.before.size() - c.after.size());
+    EXPECT_EQ(report.substr(0, 2), "{\n");
+    EXPECT_EQ(report.substr(report.size() - 2), "}\n");
+    const auto entries = report_entries(report);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].at("status"), quoted(c.status));
+    std::vector<std::string> names = {"out", "run.log", "samples"};
+    if (c.link) {
+      names.insert(names.begin() + 1, "r.json");
+      EXPECT_EQ(fs::read_symlink(tmp / "r.json"), "/dev/stdout");
+    }
+    EXPECT_EQ(names_in(tmp.path()), names) << "a temporary was left behind";
+  }
+}
+
+TEST(Headless, ReportNameOf255BytesIsWrittenAndReplaced) {
+  TempFolder tmp;
+  write_samples(tmp / "samples");
+  const std::string name = std::string(250, 'r') + ".json";
+  const std::vector<std::string> args = {
+      "--delvik-run", "--input", "samples/mac-3.3.qxd", "--report", name, "--export-dir", "out"};
+  for (const char* run : {"first", "second"}) {
+    SCOPED_TRACE(run);
+    const ProcessResult r = run_gui(args, {tmp.path(), {}});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(report_entries(read_file(tmp / name)).size(), 1u);
+    EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"out", name, "samples"}));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/utf8_text.h"
 #include "engine/output_writes.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
 
@@ -115,6 +116,49 @@ TEST(WriteWithoutClobbering, LongestNameMadeFromABaseFits) {
   // With a 7-digit process id, twice in the name, it still fits.
   const std::size_t pid_room = 2 * (7 - kPid.size());
   EXPECT_LE(seen_temp.filename().native().size() + pid_room, 255u);
+}
+
+// A file name of up to 255 bytes has a temporary that fits too, on every
+// try: its name is cut as little as needed, and never inside a character.
+TEST(TemporaryName, LongNameIsCutBetweenCharactersToFit) {
+  const std::string tail = ".partial-" + kPid;
+  const auto times = [](const std::string& text, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += text;
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string file_name;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"a short name", "r.json", false},
+      {"the longest that needs no cut", std::string(255 - 1 - tail.size() - 4, 'k'), false},
+      {"one byte more", std::string(255 - tail.size() - 4, 'k'), true},
+      {"255 ASCII bytes", std::string(250, 'r') + ".json", true},
+      {"two-byte characters", "x" + times("\xC3\xA9", 127), true},
+      {"four-byte characters", "abc" + times("\xF0\x9F\x98\x80", 63), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LE(c.file_name.size(), 255u);
+    const std::string first = temporary_name(c.file_name, 1);
+    const std::string last = temporary_name(c.file_name, 999);
+    EXPECT_EQ(last, first + "-999");
+    EXPECT_EQ(temporary_name(c.file_name, 2), first + "-2");
+    EXPECT_LE(last.size(), 255u);
+    ASSERT_TRUE(first.starts_with(".") && first.ends_with(tail)) << first;
+    const std::string kept = first.substr(1, first.size() - 1 - tail.size());
+    EXPECT_TRUE(c.file_name.starts_with(kept));
+    EXPECT_TRUE(is_valid_utf8(kept));
+    if (c.cut) {
+      EXPECT_LT(kept.size(), c.file_name.size());
+      EXPECT_GT(last.size(), 255u - 4) << "cut more than one character too many";
+    } else {
+      EXPECT_EQ(kept, c.file_name);
+    }
+  }
 }
 
 TEST(DocumentFolder, OnlyAFolderThisCallMadeIsNewAndOnlyAnEmptyOneGoes) {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <thread>
 
+#include "engine/output_writes.h"
 #include "engine/report_file.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
 
@@ -103,14 +105,152 @@ TEST(WriteReportFile, FollowsLinksToTheFileItReplaces) {
   }
 }
 
-TEST(WriteReportFile, ALinkLoopIsAnErrorAndChangesNothing) {
+TEST(WriteReportFile, ALinkLoopIsKnownBeforehandAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"the path itself", "a"},
+      {"a folder on the way", "a/r.json"},
+      {"where a dangling link leads", "to-loop"},
+  };
+  const auto loop = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::create_symlink("b", tmp / "a");
+    fs::create_symlink("a", tmp / "b");
+    fs::create_symlink("a/r.json", tmp / "to-loop");
+    EXPECT_EQ(report_path_error(tmp / c.report), loop);
+    EXPECT_EQ(write_report_file(tmp / c.report, "{}\n"), loop);
+    EXPECT_EQ(link_text(tmp / "a"), "b");
+    EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"a", "b", "to-loop"}));
+  }
+}
+
+TEST(WriteReportFile, NamesUpTo255BytesAreWrittenAndReplaced) {
+  std::string two_byte = "x";
+  for (int i = 0; i < 127; ++i) two_byte += "\xC3\xA9";
+  for (const std::string& name : {std::string(250, 'r') + ".json", two_byte}) {
+    SCOPED_TRACE(name.size());
+    TempFolder tmp;
+    EXPECT_EQ(write_report_file(tmp / name, "first\n"), std::error_code());
+    // A leftover at the first temporary's name is left alone.
+    const std::string leftover = temporary_name(name, 1);
+    write_file(tmp / leftover, "leftover");
+    EXPECT_EQ(write_report_file(tmp / name, "second\n"), std::error_code());
+    EXPECT_EQ(read_file(tmp / name), "second\n");
+    EXPECT_EQ(read_file(tmp / leftover), "leftover");
+    fs::remove(tmp / leftover);
+    EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{name});
+  }
+}
+
+// A descriptor number that this process has not open.
+int closed_descriptor() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return fd;
+}
+
+// The ways to name descriptor `fd` of this process; the link is made in
+// `folder`.
+struct DescriptorPath {
+  const char* name;
+  std::function<fs::path(int fd, const fs::path& folder)> make;
+};
+const DescriptorPath kDescriptorPaths[] = {
+    {"/dev/fd/N", [](int fd, const fs::path&) { return "/dev/fd/" + std::to_string(fd); }},
+    {"/proc/self/fd/N",
+     [](int fd, const fs::path&) { return "/proc/self/fd/" + std::to_string(fd); }},
+    {"/proc/<pid>/fd/N",
+     [](int fd, const fs::path&) {
+       return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+     }},
+    {"up and down again",
+     [](int fd, const fs::path&) { return "/dev/fd/../fd/" + std::to_string(fd); }},
+    {"a link to /dev/fd/N",
+     [](int fd, const fs::path& folder) {
+       fs::create_symlink("/dev/fd/" + std::to_string(fd), folder / "link-to-fd");
+       return folder / "link-to-fd";
+     }},
+};
+
+// The shell's "{ echo BEFORE; run; echo AFTER; } > log" and ">> log": the
+// report lands between what the descriptor's other writers put there, and
+// the file is the same file throughout.
+TEST(WriteReportFile, WritesIntoItsOwnDescriptorAsItStands) {
+  for (const int append : {0, O_APPEND}) {
+    SCOPED_TRACE(append ? "append mode" : "plain");
+    for (const DescriptorPath& way : kDescriptorPaths) {
+      SCOPED_TRACE(way.name);
+      TempFolder tmp;
+      write_file(tmp / "run.log", "EARLIER\n");
+      const int fd = ::open((tmp / "run.log").c_str(), O_WRONLY | O_CLOEXEC | append);
+      ASSERT_GE(fd, 0);
+      if (!append) ::lseek(fd, 0, SEEK_END);
+      const fs::path path = way.make(fd, tmp.path());
+      struct ::stat before {};
+      ASSERT_EQ(::fstat(fd, &before), 0);
+
+      EXPECT_EQ(report_path_error(path), std::error_code());
+      EXPECT_EQ(write_report_file(path, "{}\n"), std::error_code());
+      EXPECT_EQ(::write(fd, "AFTER\n", 6), 6) << "the descriptor was closed";
+      ::close(fd);
+      EXPECT_EQ(read_file(tmp / "run.log"), "EARLIER\n{}\nAFTER\n");
+      struct ::stat after {};
+      ASSERT_EQ(::stat((tmp / "run.log").c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+      fs::remove(tmp / "link-to-fd");
+      EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"run.log"});
+    }
+  }
+}
+
+TEST(WriteReportFile, DescriptorNotOpenForWritingIsKnownBeforehand) {
   TempFolder tmp;
-  fs::create_symlink("b", tmp / "a");
-  fs::create_symlink("a", tmp / "b");
-  EXPECT_EQ(write_report_file(tmp / "a", "{}\n"),
-            std::make_error_code(std::errc::too_many_symbolic_link_levels));
-  EXPECT_EQ(link_text(tmp / "a"), "b");
-  EXPECT_EQ(names_in(tmp.path()), (std::vector<std::string>{"a", "b"}));
+  write_file(tmp / "in.txt", "kept");
+  const int read_only = ::open((tmp / "in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(read_only, 0);
+  const auto bad = std::make_error_code(std::errc::bad_file_descriptor);
+  for (const int fd : {closed_descriptor(), read_only}) {
+    SCOPED_TRACE(fd);
+    for (const DescriptorPath& way : kDescriptorPaths) {
+      SCOPED_TRACE(way.name);
+      TempFolder links;
+      const fs::path path = way.make(fd, links.path());
+      EXPECT_EQ(report_path_error(path), bad);
+      EXPECT_EQ(write_report_file(path, "{}\n"), bad);
+    }
+  }
+  ::close(read_only);
+  EXPECT_EQ(read_file(tmp / "in.txt"), "kept");
+  EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"in.txt"});
+}
+
+// A descriptor shared with another program may be non-blocking; a report
+// larger than a pipe holds still arrives whole.
+TEST(WriteReportFile, WaitsForRoomInANonBlockingDescriptor) {
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  std::string got;
+  std::thread reader([&] {
+    ::fcntl(ends[0], F_SETFL, 0);  // the reader blocks; only the writer's end is non-blocking
+    char buffer[4096];
+    ::ssize_t n = 0;
+    while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0)
+      got.append(buffer, static_cast<std::size_t>(n));
+  });
+  std::string text(1 << 20, 'x');
+  text.back() = '\n';
+  const std::error_code ec = write_report_file("/dev/fd/" + std::to_string(ends[1]), text);
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+  EXPECT_EQ(ec, std::error_code());
+  EXPECT_EQ(got.size(), text.size());
+  EXPECT_TRUE(got == text);  // not printed: a megabyte
 }
 
 TEST(WriteReportFile, WritesIntoAPipeAndLeavesItThere) {

@@ -1,6 +1,8 @@
 #include "engine/run_driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/run_driver.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
@@ -225,6 +227,13 @@ TEST(RunCapturing, MissingInputIsOneInput) {
   EXPECT_EQ(proc.calls[0].input, tmp / "absent.qxd");
 }
 
+// A descriptor number that this process has not open.
+int closed_descriptor() {
+  const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ::close(fd);
+  return fd;
+}
+
 TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
   struct Case {
     const char* name;
@@ -240,6 +249,10 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
       {"report path is a link to a folder", "dir-link", "out", "/dir-link: Is a directory", false},
       {"report path ends in a separator", "new/", "out", "/new/: Is a directory", false},
       {"report path is the export folder", "out", "out", "/out: Is a directory", true},
+      {"report path's links loop", "loop", "out", "/loop: Too many levels of symbolic links",
+       false},
+      {"report path leads to a descriptor not open", "closed-fd", "out",
+       "/closed-fd: Bad file descriptor", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,6 +261,8 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
     write_file(tmp / "doc.qxd", "x");
     fs::create_directory(tmp / "dir");
     fs::create_directory_symlink("dir", tmp / "dir-link");
+    fs::create_symlink("loop", tmp / "loop");
+    fs::create_symlink("/dev/fd/" + std::to_string(closed_descriptor()), tmp / "closed-fd");
     RecordingProcessor proc;
     const RunOutcome outcome =
         run_capturing(cli_for(tmp / "doc.qxd", tmp / c.report, tmp / c.export_dir), proc.fn());
