@@ -25,6 +25,11 @@ const std::string kPara =
     R"(<ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle">)";
 const std::string kChar =
     R"(<CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]">)";
+// The range and font of char_format(9, 5, …) in with_fonts().
+const std::string kCourierRange =
+    R"(<CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]" PointSize="9">)";
+const std::string kCourier =
+    R"(<Properties><AppliedFont type="string">Courier</AppliedFont></Properties>)";
 
 lm::LayoutDocument with_fonts() {
   lm::LayoutDocument doc;
@@ -32,6 +37,13 @@ lm::LayoutDocument with_fonts() {
   doc.colours = tvtest::default_swatches();
   return doc;
 }
+
+// Segments and the body of the story part they give.
+struct BodyCase {
+  const char* name;
+  std::vector<lm::StorySegment> segments;
+  std::vector<std::string> body;
+};
 
 // The body of the story part: the lines between StoryPreference and </Story>.
 std::vector<std::string> body_of(const lm::LayoutDocument& doc,
@@ -77,16 +89,7 @@ TEST(StoryPart, WorkedExampleByteForByte) {
 
 TEST(StoryPart, ParagraphsAndCharacterRanges) {
   const lm::LayoutDocument doc = with_fonts();
-  const std::string courier =
-      R"(<Properties><AppliedFont type="string">Courier</AppliedFont></Properties>)";
-  const std::string courier_range =
-      R"(<CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]" PointSize="9">)";
-  struct Case {
-    const char* name;
-    std::vector<lm::StorySegment> segments;
-    std::vector<std::string> body;
-  };
-  const Case cases[] = {
+  const BodyCase cases[] = {
       {"no segments", {}, {}},
       {"text ending in a line feed leaves an empty range open",
        {segment("One\n")},
@@ -95,24 +98,24 @@ TEST(StoryPart, ParagraphsAndCharacterRanges) {
         "</ParagraphStyleRange>"}},
       {"empty segment still writes its range and font",
        {segment("", char_format(9, 5, 200))},
-       {kPara, courier_range, courier, "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
+       {kPara, kCourierRange, kCourier, "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
       {"two runs share one paragraph",
        {segment("a", std::nullopt, lm::ParaFormat{}), segment("b", char_format(9, 5, 200))},
-       {kPara, kChar, "<Content>a</Content>", "</CharacterStyleRange>", courier_range, courier,
+       {kPara, kChar, "<Content>a</Content>", "</CharacterStyleRange>", kCourierRange, kCourier,
         "<Content>b</Content>", "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
       {"blank line",
        {segment("a\n\nb", char_format(9, 5, 200))},
-       {kPara, courier_range, courier, "<Content>a</Content>", "<Br />", "</CharacterStyleRange>",
-        "</ParagraphStyleRange>", kPara, courier_range, courier, "<Br />", "</CharacterStyleRange>",
-        "</ParagraphStyleRange>", kPara, courier_range, courier, "<Content>b</Content>",
-        "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
+       {kPara, kCourierRange, kCourier, "<Content>a</Content>", "<Br />", "</CharacterStyleRange>",
+        "</ParagraphStyleRange>", kPara, kCourierRange, kCourier, "<Br />",
+        "</CharacterStyleRange>", "</ParagraphStyleRange>", kPara, kCourierRange, kCourier,
+        "<Content>b</Content>", "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
       {"escaping, TAB kept, control characters dropped",
        {segment("<a href=\"x\">&amp;\t'y'\x01\r</a>")},
        {kPara, kChar,
         "<Content>&lt;a href=&quot;x&quot;&gt;&amp;amp;\t&apos;y&apos;&lt;/a&gt;</Content>",
         "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
   };
-  for (const Case& c : cases) {
+  for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(body_of(doc, c.segments), c.body);
   }
@@ -233,14 +236,7 @@ TEST(StoryPart, EmptyLastPiecesOpenNoParagraph) {
       R"(<ParagraphStyleRange AppliedParagraphStyle="ParagraphStyle/$ID/NormalParagraphStyle")";
   const std::string p_centred = p + R"( Justification="CenterAlign">)";
   const std::string p_right = p + R"( Justification="RightAlign">)";
-  const std::string courier_range =
-      R"(<CharacterStyleRange AppliedCharacterStyle="CharacterStyle/$ID/[No character style]" PointSize="9">)";
-  struct Case {
-    const char* name;
-    std::vector<lm::StorySegment> segments;
-    std::vector<std::string> body;
-  };
-  const Case cases[] = {
+  const BodyCase cases[] = {
       {"a segment ending its paragraph",
        {segment("a\n", std::nullopt, centred), segment("b", std::nullopt, right)},
        {p_centred, kChar, "<Content>a</Content>", "<Br />", "</CharacterStyleRange>",
@@ -258,14 +254,14 @@ TEST(StoryPart, EmptyLastPiecesOpenNoParagraph) {
       {"the story's own last line feed still leaves its empty range",
        {segment("a\n", std::nullopt, centred), segment("b\n", char_format(9, 5, 200), right)},
        {p_centred, kChar, "<Content>a</Content>", "<Br />", "</CharacterStyleRange>",
-        "</ParagraphStyleRange>", p_right, courier_range,
+        "</ParagraphStyleRange>", p_right, kCourierRange,
         R"(<Properties><AppliedFont type="string">Courier</AppliedFont></Properties>)",
         "<Content>b</Content>", "<Br />", "</CharacterStyleRange>", "</ParagraphStyleRange>",
-        p_right, courier_range,
+        p_right, kCourierRange,
         R"(<Properties><AppliedFont type="string">Courier</AppliedFont></Properties>)",
         "</CharacterStyleRange>", "</ParagraphStyleRange>"}},
   };
-  for (const Case& c : cases) {
+  for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(body_of(with_fonts(), c.segments), c.body);
   }

@@ -181,6 +181,16 @@ void expect_segments(const RecoveredStory& story, const std::vector<SegmentExpec
   }
 }
 
+// A story stream over `text_len` bytes of block 5 with these runs.
+ByteVec stream_with_runs(bool be, std::size_t text_len, const std::vector<RunModel>& char_runs,
+                         const std::vector<RunModel>& para_runs) {
+  StoryStreamModel m;
+  if (text_len > 0) m.text_table = {{5, static_cast<std::uint32_t>(text_len)}};
+  m.char_runs = char_runs;
+  m.para_runs = para_runs;
+  return tvtest::story_stream(be, m);
+}
+
 TEST(ParseStory, CutsSegmentsAlongCharacterRuns) {
   const CharFormat chars[] = {cf(10), cf(11)};
   const ParaFormat paras[] = {pf(0), pf(1), pf(2), pf(3)};
@@ -226,11 +236,7 @@ TEST(ParseStory, CutsSegmentsAlongCharacterRuns) {
     const ByteVec file = file_with_block5(be);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(order_name(be)) + ": " + c.name);
-      StoryStreamModel m;
-      if (c.text_len > 0) m.text_table = {{5, static_cast<std::uint32_t>(c.text_len)}};
-      m.char_runs = c.char_runs;
-      m.para_runs = c.para_runs;
-      const ByteVec stream = tvtest::story_stream(be, m);
+      const ByteVec stream = stream_with_runs(be, c.text_len, c.char_runs, c.para_runs);
       const auto story = parse_story_stream(file, stream, 1, be, chars, paras, false);
       ASSERT_TRUE(story.has_value());
       expect_segments(*story, c.want);
@@ -300,19 +306,14 @@ TEST(ParseStory, AlsoCutsWhereTheParagraphFormatChanges) {
     const ByteVec file = file_with_block5(be);
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(order_name(be)) + ": " + c.name);
-      StoryStreamModel m;
-      m.text_table = {{5, 12}};
-      m.char_runs = c.char_runs;
-      m.para_runs = c.para_runs;
-      const ByteVec stream = tvtest::story_stream(be, m);
+      const ByteVec stream = stream_with_runs(be, 12, c.char_runs, c.para_runs);
       const auto story = parse_story_stream(file, stream, 1, be, chars, paras, false);
       ASSERT_TRUE(story.has_value());
       expect_segments(*story, c.want);
       // With no paragraph formats (as in 3.1/3.3) every index is "none":
       // the segments are those of the character runs alone.
-      m.para_runs.clear();
-      const auto runs_alone =
-          parse_story_stream(file, tvtest::story_stream(be, m), 1, be, chars, paras, false);
+      const auto runs_alone = parse_story_stream(file, stream_with_runs(be, 12, c.char_runs, {}), 1,
+                                                 be, chars, paras, false);
       EXPECT_EQ(parse_story_stream(file, stream, 1, be, chars, {}, false), runs_alone);
     }
   }
