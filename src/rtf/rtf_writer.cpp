@@ -17,6 +17,7 @@ namespace {
 
 using qxp::layout::CharFormat;
 using qxp::layout::LayoutDocument;
+using qxp::layout::ParaFormat;
 using qxp::layout::ParagraphAlignment;
 using qxp::layout::StorySegment;
 
@@ -165,19 +166,59 @@ std::string control_words(const CharFormat& format, const Tables& tables) {
   return words;
 }
 
-void append_segment(std::string& out, const StorySegment& segment, const Tables& tables) {
-  // Paragraph words stay in force until reset: without \pard a segment with
-  // no alignment of its own would take the one before it.
+const char* paragraph_words(const std::optional<ParaFormat>& format) {
+  return format && format->alignment ? alignment_word(*format->alignment) : "";
+}
+
+// A paragraph takes the format at its first character, as in the IDML.
+struct ParagraphState {
+  bool open = false;
+  std::string_view words;  // of the open paragraph
+};
+
+void open_group(std::string& out, std::string_view paragraph, const std::string& character) {
+  // Paragraph words stay in force until reset: without \pard a paragraph
+  // with no alignment of its own would take the one before it.
   out += "\\pard";
-  if (segment.para_format && segment.para_format->alignment) {
-    out += alignment_word(*segment.para_format->alignment);
-  }
+  out += paragraph;
   out += '{';
-  const std::string words =
-      segment.char_format ? control_words(*segment.char_format, tables) : std::string();
   // The space ends the last control word; without one it would be text.
-  if (!words.empty()) out += words + ' ';
-  append_body_text(out, segment.text);
+  if (!character.empty()) out += character + ' ';
+}
+
+// Every group restates the words of the paragraph it falls in: a reader
+// takes the last ones before the paragraph's end, which may be in a later
+// group with paragraph words of its own.
+void append_segment(std::string& out, const StorySegment& segment, bool more_follow,
+                    ParagraphState& paragraph, const Tables& tables) {
+  const std::string_view own = paragraph_words(segment.para_format);
+  const std::string character =
+      segment.char_format ? control_words(*segment.char_format, tables) : std::string();
+  std::string_view written = paragraph.open ? paragraph.words : own;
+  open_group(out, written, character);
+
+  const std::string_view text = segment.text;
+  std::size_t start = 0;
+  while (true) {
+    // An empty last piece with more segments to come leaves the opening of
+    // the next paragraph to them.
+    if (!paragraph.open && (start < text.size() || !more_follow)) {
+      paragraph = {true, own};
+      if (own != written) {
+        out += '}';
+        open_group(out, own, character);
+        written = own;
+      }
+    }
+    const std::size_t feed = text.find('\n', start);
+    if (feed == std::string_view::npos) {
+      append_body_text(out, text.substr(start));
+      break;
+    }
+    append_body_text(out, text.substr(start, feed + 1 - start));
+    paragraph.open = false;
+    start = feed + 1;
+  }
   out += '}';
 }
 
@@ -235,8 +276,11 @@ std::optional<std::string> build_rtf(const LayoutDocument& document) {
       out += "\\par\n";
       paragraph_open = false;
     }
-    for (const StorySegment& segment : document.stories[i].segments) {
-      append_segment(out, segment, tables);
+    const std::vector<StorySegment>& segments = document.stories[i].segments;
+    ParagraphState paragraph;
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+      const StorySegment& segment = segments[k];
+      append_segment(out, segment, k + 1 < segments.size(), paragraph, tables);
       const std::size_t last = segment.text.find_last_not_of('\r');
       if (last != std::string::npos) paragraph_open = segment.text[last] != '\n';
     }

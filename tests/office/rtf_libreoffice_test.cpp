@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "idml/story.h"
 #include "qxp/layout/parse_layout.h"
 #include "rtf/rtf_writer.h"
 #include "support/doc_v4.h"
@@ -206,6 +207,32 @@ TEST(RtfInWriter, EachParagraphKeepsItsAlignment) {
   for (const char* text : {"Plain line", "Plain story"}) {
     const std::string alignment = alignment_of_paragraph(plain_fodt, text);
     EXPECT_TRUE(alignment == "" || alignment == "start") << text << ": " << alignment;
+  }
+}
+
+// Paragraph formats that change inside paragraphs: each paragraph keeps
+// the alignment at its first character, the one its IDML range has.
+TEST(RtfInWriter, ParagraphsKeepTheAlignmentTheyStartWith) {
+  ASSERT_TRUE(tvtest::have_program("soffice"))
+      << "soffice is needed (Debian package libreoffice-writer-nogui)";
+  const auto doc =
+      qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::split_paragraph_doc_v4(true)).file);
+  ASSERT_TRUE(doc.ok());
+  const std::string fodt = writer_converts("split-paragraphs", *build_rtf(*doc), "fodt", "fodt");
+  const std::string story = idml::story_xml(doc->stories.front(), *doc);
+  const std::vector<std::pair<std::string, std::string>> paragraphs = {
+      {"Hello world", "justify"}, {"Second line", "center"}, {"Third", "end"}};
+  const char* const justifications[] = {"LeftJustified", "CenterAlign", "RightAlign"};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    EXPECT_EQ(alignment_of_paragraph(fodt, paragraphs[i].first), paragraphs[i].second)
+        << paragraphs[i].first;
+    at = story.find("<ParagraphStyleRange", at);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = story.find('>', at);
+    EXPECT_NE(story.substr(at, end - at).find(justifications[i]), std::string::npos)
+        << paragraphs[i].first;
+    at = end;
   }
 }
 

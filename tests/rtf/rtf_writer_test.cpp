@@ -155,15 +155,67 @@ TEST(BuildRtf, AlignmentWordsStandBeforeTheGroup) {
     return p;
   };
   doc.stories.push_back(tvtest::story(
-      1, {segment("a", std::nullopt, para(lm::ParagraphAlignment::Left)),
-          segment("b", std::nullopt, para(lm::ParagraphAlignment::Centre)),
-          segment("c", std::nullopt, para(lm::ParagraphAlignment::Right)),
-          segment("d", std::nullopt, para(lm::ParagraphAlignment::Justified)),
+      1, {segment("a\n", std::nullopt, para(lm::ParagraphAlignment::Left)),
+          segment("b\n", std::nullopt, para(lm::ParagraphAlignment::Centre)),
+          segment("c\n", std::nullopt, para(lm::ParagraphAlignment::Right)),
+          segment("d\n", std::nullopt, para(lm::ParagraphAlignment::Justified)),
           segment("", char_format(12, 1, 50), para(lm::ParagraphAlignment::ForcedJustified)),
           segment("f", std::nullopt, para(std::nullopt))}));
   EXPECT_EQ(body_of(doc),
-            "\\pard\\ql {a}\\pard\\qc {b}\\pard\\qr {c}\\pard\\qj {d}\\pard\\qj {\\f0\\fs24 }"
-            "\\pard{f}");
+            "\\pard\\ql {a\\par\n}\\pard\\qc {b\\par\n}\\pard\\qr {c\\par\n}\\pard\\qj {d\\par\n}"
+            "\\pard\\qj {\\f0\\fs24 }\\pard{f}");
+}
+
+// A paragraph's words are those of the format at its first character, as
+// the IDML gives it, in every group up to its end: a reader takes the last
+// ones before the paragraph's end.
+TEST(BuildRtf, ParagraphTakesTheFormatAtItsFirstCharacter) {
+  const auto para = [](lm::ParagraphAlignment a) {
+    lm::ParaFormat p;
+    p.alignment = a;
+    return p;
+  };
+  const lm::ParaFormat c = para(lm::ParagraphAlignment::Centre);
+  const lm::ParaFormat r = para(lm::ParagraphAlignment::Right);
+  const lm::ParaFormat j = para(lm::ParagraphAlignment::Justified);
+  struct Case {
+    const char* name;
+    std::vector<lm::StorySegment> segments;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a change inside a paragraph",
+       {segment("Hello ", std::nullopt, j), segment("world\n", std::nullopt, c),
+        segment("Next", std::nullopt, c)},
+       "\\pard\\qj {Hello }\\pard\\qj {world\\par\n}\\pard\\qc {Next}"},
+      {"a paragraph starting inside a segment gets the group's own words",
+       {segment("Hello ", std::nullopt, j), segment("world\nNext", char_format(12, 1, 0), c)},
+       "\\pard\\qj {Hello }\\pard\\qj {\\fs24 world\\par\n}\\pard\\qc {\\fs24 Next}"},
+      {"no group split where the words agree",
+       {segment("A ", std::nullopt, c), segment("B\nC", std::nullopt, c)},
+       "\\pard\\qc {A }\\pard\\qc {B\\par\nC}"},
+      {"an empty segment inside a paragraph",
+       {segment("A", std::nullopt, c), segment("", std::nullopt, r), segment("B", std::nullopt, j)},
+       "\\pard\\qc {A}\\pard\\qc {}\\pard\\qc {B}"},
+      {"a segment's empty last piece leaves the next paragraph to the next segment",
+       {segment("A ", std::nullopt, c), segment("B\n", std::nullopt, r),
+        segment("C", std::nullopt, j)},
+       "\\pard\\qc {A }\\pard\\qc {B\\par\n}\\pard\\qj {C}"},
+      {"the story's empty last paragraph takes the last segment's words",
+       {segment("A ", std::nullopt, c), segment("B\n", std::nullopt, r)},
+       "\\pard\\qc {A }\\pard\\qc {B\\par\n}\\pard\\qr {}"},
+      {"no words of its own after a centred start",
+       {segment("A ", std::nullopt, c), segment("B\nC")},
+       "\\pard\\qc {A }\\pard\\qc {B\\par\n}\\pard{C}"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(body_of(with_story(k.segments)), k.body);
+  }
+  // Each story starts its paragraphs afresh.
+  lm::LayoutDocument two = with_story({segment("A", std::nullopt, c)});
+  two.stories.push_back(tvtest::story(2, {segment("B", std::nullopt, r)}));
+  EXPECT_EQ(body_of(two), "\\pard\\qc {A}\\par\n\\pard\\qr {B}");
 }
 
 // Segments of one story run on; a story after text without a paragraph end
@@ -234,6 +286,20 @@ TEST(BuildRtf, ParagraphDocumentAlignsEachParagraph) {
               "\\pard\\qr {\\f0\\fs20\\cf2 Tickets are sold at the caf\\u233? by the pier.\\par\n}"
               "\\pard\\ql {\\f0\\fs20\\cf2 Bicycles travel free; dogs stay on a lead.\\par\n}"
               "\\pard\\qc {\\f0\\fs20\\cf2 Have a good crossing!}");
+  }
+}
+
+// Paragraph formats that change inside paragraphs, as the reader gives them.
+TEST(BuildRtf, SplitParagraphDocumentAlignsAtFirstCharacters) {
+  for (bool big : {true, false}) {
+    SCOPED_TRACE(big ? "Mac" : "Windows");
+    const auto doc =
+        qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::split_paragraph_doc_v4(big)).file);
+    ASSERT_TRUE(doc.ok());
+    EXPECT_EQ(body_of(*doc),
+              "\\pard\\qj {\\f0\\fs20\\cf2 Hello }"
+              "\\pard\\qj {\\f0\\fs20\\cf2 world\\par\n}\\pard\\qc {\\f0\\fs20\\cf2 Second }"
+              "\\pard\\qc {\\f0\\fs20\\cf2 line\\par\n}\\pard\\qr {\\f0\\fs20\\cf2 Third}");
   }
 }
 

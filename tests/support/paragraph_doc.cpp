@@ -86,6 +86,14 @@ DocModelV4 paragraph_doc_v4(bool big_endian) {
   return m;
 }
 
+DocModelV4 split_paragraph_doc_v4(bool big_endian) {
+  DocModelV4 m = paragraph_doc_v4(big_endian);
+  StoryModelV4& story = m.stories.front();
+  story.runs = {{"Hello world\rSecond line\rThird", 1, 0}};
+  story.para_runs = std::vector<RunModel>{{1, 6}, {0, 13}, {2, 10}};
+  return m;
+}
+
 std::vector<std::string> paragraph_doc_texts() {
   std::vector<std::string> texts;
   for (const Paragraph& p : kParagraphs) {

@@ -17,6 +17,13 @@ namespace tvtest {
 
 DocModelV4 paragraph_doc_v4(bool big_endian);
 
+// The same page and formats, with one story in one character run whose
+// paragraph formats change inside its paragraphs, "Hello world",
+// "Second line" and "Third": justified for "Hello ", centred from "world"
+// to "Second ", right-aligned from "line" on. Each paragraph takes the
+// format at its first character: justified, centred, right-aligned.
+DocModelV4 split_paragraph_doc_v4(bool big_endian);
+
 // The story's paragraphs as text, in UTF-8, each but the last ended by a line
 // feed: the headline first.
 std::vector<std::string> paragraph_doc_texts();
