@@ -161,6 +161,38 @@ std::error_code write_into(const fs::path& path, std::string_view text) {
   return ec;
 }
 
+// A component of `path` longer than a file name may be: no folder and no
+// file can take it.
+std::error_code name_length_error(const fs::path& path) {
+  for (const fs::path& part : path) {
+    if (part.native().size() > kMaxNameBytes) return errno_code(ENAMETOOLONG);
+  }
+  return {};
+}
+
+// Whether the user may create the report's temporary in `folder`, or, while
+// that does not exist yet, in the nearest folder above it that does, where
+// the run creates the rest. A file in the way is left to the folder
+// creation, which names it.
+std::error_code folder_write_error(const fs::path& folder) {
+  fs::path at = folder;
+  for (;;) {
+    const fs::path here = at.empty() ? fs::path(".") : at;
+    struct ::stat info {};
+    if (::stat(here.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return {};
+      // The effective ids decide, as they do for the write itself.
+      int rc = ::faccessat(AT_FDCWD, here.c_str(), W_OK | X_OK, AT_EACCESS);
+      // Some container sandboxes block the faccessat2 call that the C library
+      // makes and answer EPERM for every path; access() uses the older call.
+      if (rc != 0 && (errno == EPERM || errno == ENOSYS)) rc = ::access(here.c_str(), W_OK | X_OK);
+      return rc == 0 ? std::error_code() : errno_code(errno);
+    }
+    if (at.empty() || !at.has_relative_path()) return {};
+    at = at.parent_path();
+  }
+}
+
 }  // namespace
 
 bool names_folder(const fs::path& path) {
@@ -171,7 +203,21 @@ bool names_folder(const fs::path& path) {
 
 std::error_code report_path_error(const fs::path& path) {
   const auto descriptor = own_descriptor(path);
-  return descriptor ? std::error_code() : descriptor.error();
+  if (!descriptor) return descriptor.error();
+  if (*descriptor) return {};  // written into: no file is made
+  if (const std::error_code ec = name_length_error(path)) return ec;
+  // Where the write would go, found as the write finds it.
+  const auto target = report_target(path);
+  if (!target) {
+    // A file in the way comes up again, and is named, when the run creates
+    // the report's folder.
+    const std::error_code ec = target.error();
+    if (ec == std::errc::filename_too_long || ec == std::errc::permission_denied) return ec;
+    return {};
+  }
+  if (target->write_into) return {};
+  if (const std::error_code ec = name_length_error(target->path)) return ec;
+  return folder_write_error(target->path.parent_path());
 }
 
 std::error_code write_report_file(const fs::path& path, std::string_view text) {

@@ -17,8 +17,13 @@ namespace tarnvale {
 bool names_folder(const std::filesystem::path& path);
 
 // Why no report could ever be written at `path`, known before anything is
-// written: its links loop (ELOOP), or it names a descriptor of this process
-// that is not open for writing (EBADF). Empty otherwise.
+// written: its links loop (ELOOP), it names a descriptor of this process
+// that is not open for writing (EBADF), a name on it or where its links
+// lead is longer than 255 bytes (ENAMETOOLONG), or the user may not create
+// files in the folder the report goes into (EACCES, or EROFS for a
+// read-only file system). A folder that does not exist yet is judged by the
+// nearest one above it that does. A pipe, a device or a descriptor of this
+// process is written into, so its folder does not matter. Empty otherwise.
 std::error_code report_path_error(const std::filesystem::path& path);
 
 // Writes `text` as the whole report at `path`. A path that leads to one of

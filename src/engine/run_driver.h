@@ -53,7 +53,8 @@ Result<std::vector<std::filesystem::path>, std::error_code> list_inputs(
 // Performs one run. Code 0 when the report was written and the run was a
 // preview or wrote a file; 1 with "error: <path>: ..." when a folder, the
 // input listing or the report failed, or at once when the report path names
-// a folder, its links loop or it names a descriptor not open for writing; 2
+// a folder, its links loop, it names a descriptor not open for writing, a
+// name on it is over 255 bytes or the user cannot write its folder; 2
 // when the report path is an input file (nothing is read, created or
 // written); 3 when nothing was exported, with a sentence that says why. The
 // report is written by write_report_file: into a descriptor the path names,

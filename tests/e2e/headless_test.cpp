@@ -273,6 +273,7 @@ TEST(Headless, ReportPathThatIsAnInputIsRefusedBeforeAnythingHappens) {
 
 TEST(Headless, ReportPathThatCannotWorkIsRefusedBeforeAnythingHappens) {
   const std::string closed = "/dev/fd/" + std::to_string(closed_descriptor());
+  const std::string long_name = std::string(251, 'r') + ".json";  // 256 bytes
   struct Case {
     const char* name;
     std::function<void(const TempFolder&)> setup;
@@ -299,6 +300,11 @@ TEST(Headless, ReportPathThatCannotWorkIsRefusedBeforeAnythingHappens) {
       {"a link to a descriptor that is not open",
        [&closed](const TempFolder& tmp) { fs::create_symlink(closed, tmp / "r.json"); }, "r.json",
        "Bad file descriptor"},
+      {"a name over 255 bytes", {}, long_name, "File name too long"},
+      {"a name over 255 bytes in a folder still to make",
+       {},
+       "reports/" + long_name,
+       "File name too long"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

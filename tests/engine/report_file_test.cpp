@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -155,15 +156,19 @@ int closed_descriptor() {
 }
 
 // The ways to name descriptor `fd` of this process; the link is made in
-// `folder`.
+// `folder`. A path made for a child process is used by a child of this
+// process: there it names another process's descriptor, an ordinary link.
 struct DescriptorPath {
   const char* name;
   std::function<fs::path(int fd, const fs::path& folder)> make;
+  bool for_child = false;
 };
 const DescriptorPath kDescriptorPaths[] = {
     {"/dev/fd/N", [](int fd, const fs::path&) { return "/dev/fd/" + std::to_string(fd); }},
     {"/proc/self/fd/N",
      [](int fd, const fs::path&) { return "/proc/self/fd/" + std::to_string(fd); }},
+    {"/proc/thread-self/fd/N",
+     [](int fd, const fs::path&) { return "/proc/thread-self/fd/" + std::to_string(fd); }},
     {"/proc/<pid>/fd/N",
      [](int fd, const fs::path&) {
        return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
@@ -175,12 +180,32 @@ const DescriptorPath kDescriptorPaths[] = {
        fs::create_symlink("/dev/fd/" + std::to_string(fd), folder / "link-to-fd");
        return folder / "link-to-fd";
      }},
+    {"/proc/<parent pid>/fd/N",
+     [](int fd, const fs::path&) {
+       return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+     },
+     true},
 };
+
+// `step` done by this process, or by a child of it for a path made for a
+// child; the child's error comes back as its exit code.
+std::error_code done_by(const DescriptorPath& way, const std::function<std::error_code()>& step) {
+  if (!way.for_child) return step();
+  const ::pid_t pid = ::fork();
+  if (pid == 0) ::_exit(step().value());  // no test teardown in the child
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    return std::make_error_code(std::errc::no_child_process);
+  }
+  const int err = WEXITSTATUS(status);
+  return err == 0 ? std::error_code() : std::error_code(err, std::generic_category());
+}
 
 // The shell's "{ echo BEFORE; run; echo AFTER; } > log" and ">> log": the
 // report lands between what the descriptor's other writers put there, and
-// the file is the same file throughout.
-TEST(WriteReportFile, WritesIntoItsOwnDescriptorAsItStands) {
+// the file is the same file throughout. Another process's descriptor is
+// only a link to a file, replaced like any other.
+TEST(WriteReportFile, WritesIntoItsOwnDescriptorAsItStandsButFollowsAnothers) {
   for (const int append : {0, O_APPEND}) {
     SCOPED_TRACE(append ? "append mode" : "plain");
     for (const DescriptorPath& way : kDescriptorPaths) {
@@ -194,14 +219,20 @@ TEST(WriteReportFile, WritesIntoItsOwnDescriptorAsItStands) {
       struct ::stat before {};
       ASSERT_EQ(::fstat(fd, &before), 0);
 
-      EXPECT_EQ(report_path_error(path), std::error_code());
-      EXPECT_EQ(write_report_file(path, "{}\n"), std::error_code());
+      EXPECT_EQ(done_by(way, [&] { return report_path_error(path); }), std::error_code());
+      EXPECT_EQ(done_by(way, [&] { return write_report_file(path, "{}\n"); }), std::error_code());
       EXPECT_EQ(::write(fd, "AFTER\n", 6), 6) << "the descriptor was closed";
       ::close(fd);
-      EXPECT_EQ(read_file(tmp / "run.log"), "EARLIER\n{}\nAFTER\n");
       struct ::stat after {};
       ASSERT_EQ(::stat((tmp / "run.log").c_str(), &after), 0);
-      EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+      if (way.for_child) {
+        // Renamed over: the descriptor still holds the old file.
+        EXPECT_EQ(read_file(tmp / "run.log"), "{}\n");
+        EXPECT_NE(after.st_ino, before.st_ino) << "the file was written into";
+      } else {
+        EXPECT_EQ(read_file(tmp / "run.log"), "EARLIER\n{}\nAFTER\n");
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+      }
       fs::remove(tmp / "link-to-fd");
       EXPECT_EQ(names_in(tmp.path()), std::vector<std::string>{"run.log"});
     }
@@ -217,6 +248,7 @@ TEST(WriteReportFile, DescriptorNotOpenForWritingIsKnownBeforehand) {
   for (const int fd : {closed_descriptor(), read_only}) {
     SCOPED_TRACE(fd);
     for (const DescriptorPath& way : kDescriptorPaths) {
+      if (way.for_child) continue;  // not the child's own: a link, followed as above
       SCOPED_TRACE(way.name);
       TempFolder links;
       const fs::path path = way.make(fd, links.path());

@@ -1,8 +1,14 @@
 #include "engine/run_driver.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <sstream>
 
 #include "engine/run_driver.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
@@ -235,11 +241,12 @@ int closed_descriptor() {
 }
 
 TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
+  const std::string long_name = std::string(251, 'r') + ".json";  // 256 bytes
   struct Case {
     const char* name;
-    const char* report;
+    std::string report;
     const char* export_dir;
-    const char* message;  // after "error: " and the temp folder
+    std::string message;  // after "error: " and the temp folder
     bool export_created;  // the failure comes after the export folder
   };
   const Case cases[] = {
@@ -253,6 +260,14 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
        false},
       {"report path leads to a descriptor not open", "closed-fd", "out",
        "/closed-fd: Bad file descriptor", false},
+      {"report name over 255 bytes", long_name, "out", "/" + long_name + ": File name too long",
+       false},
+      {"report name over 255 bytes in a folder still to make", "new/" + long_name, "out",
+       "/new/" + long_name + ": File name too long", false},
+      {"report folder name over 255 bytes", long_name + "/r.json", "out",
+       "/" + long_name + "/r.json: File name too long", false},
+      {"report path's link leads to a name over 255 bytes", "long-link", "out",
+       "/long-link: File name too long", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,6 +278,7 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
     fs::create_directory_symlink("dir", tmp / "dir-link");
     fs::create_symlink("loop", tmp / "loop");
     fs::create_symlink("/dev/fd/" + std::to_string(closed_descriptor()), tmp / "closed-fd");
+    fs::create_symlink(long_name, tmp / "long-link");
     RecordingProcessor proc;
     const RunOutcome outcome =
         run_capturing(cli_for(tmp / "doc.qxd", tmp / c.report, tmp / c.export_dir), proc.fn());
@@ -272,6 +288,161 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
     EXPECT_FALSE(fs::exists(tmp / "new"));
     EXPECT_FALSE(fs::exists(tmp / "r.json"));
     EXPECT_TRUE(names_in(tmp / "dir").empty());
+  }
+}
+
+// The user taken on when the tests run as root, for whom every folder is
+// writable.
+constexpr ::uid_t kNobody = 65534;
+
+// A run made in a child process as an ordinary user.
+struct ChildRun {
+  std::string skipped;  // why no run could be made as one; empty when it ran
+  RunOutcome outcome;
+  std::size_t inputs_read = 0;
+};
+
+// In the child: become an ordinary user, go to `cwd` and run, then tell the
+// parent "ran", the inputs read, the code and the message, a line each, or
+// "skip" and why not.
+std::string run_in_child(const Cli& cli, const fs::path& cwd, const fs::path& read_only) {
+  if (::geteuid() == 0 &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+    const std::string why = std::strerror(errno);
+    return "skip\nrunning as root, and the user nobody (65534) cannot be taken on here: " + why;
+  }
+  if (::chdir(cwd.c_str()) != 0) {
+    return "skip\nthe test folder " + cwd.string() +
+           " cannot be reached as an ordinary user: " + std::strerror(errno);
+  }
+  if (::access(read_only.c_str(), W_OK) == 0) {
+    return "skip\nthis user may still write to a folder without write permission, so no folder "
+           "can be made read-only here";
+  }
+  RecordingProcessor proc;
+  proc.writes = true;
+  const RunOutcome outcome = run_capturing(cli, proc.fn());
+  return "ran\n" + std::to_string(proc.calls.size()) + "\n" + std::to_string(outcome.code) + "\n" +
+         outcome.message;
+}
+
+// A child that gives no answer (it could not be started, or it crashed)
+// gives code -1 and says so, to fail the test rather than skip it.
+ChildRun run_as_ordinary_user(const Cli& cli, const fs::path& cwd, const fs::path& read_only) {
+  ChildRun run;
+  run.outcome = {"the child process gave no answer", -1};
+  int ends[2] = {-1, -1};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return run;
+  const ::pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return run;
+  }
+  if (pid == 0) {
+    const std::string answer = run_in_child(cli, cwd, read_only);
+    const bool sent =
+        ::write(ends[1], answer.data(), answer.size()) == static_cast<::ssize_t>(answer.size());
+    ::_exit(sent ? 0 : 1);  // no test teardown in the child
+  }
+  ::close(ends[1]);
+  std::string answer;
+  char buffer[4096];
+  ::ssize_t n = 0;
+  while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) {
+    answer.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::istringstream lines(answer);
+  std::string kind;
+  std::getline(lines, kind);
+  if (kind == "skip") std::getline(lines, run.skipped);
+  if (kind != "ran") return run;
+  std::string number;
+  std::getline(lines, number);
+  run.inputs_read = std::stoul(number);
+  std::getline(lines, number);
+  run.outcome.code = std::stoi(number);
+  std::getline(lines, run.outcome.message);
+  return run;
+}
+
+// A folder the user cannot write (or reach) refuses the report before
+// anything is read or created, whether the report would go straight into
+// it, into a folder still to make there or through a link; a pipe, a device
+// or the run's own descriptor there is still written into.
+TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
+  struct Case {
+    const char* name;
+    const char* cwd;     // in the temp folder
+    std::string report;  // as given; "{log}" stands for a descriptor open on rw/log
+    const char* lands;   // where the text goes, in the temp folder; empty: refused or a device
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a read-only folder", ".", "ro/r.json", "", true},
+      {"a folder still to make in a read-only one", ".", "ro/new/r.json", "", true},
+      {"the current folder, read-only", "ro", "r.json", "", true},
+      {"a writable file in a read-only folder", ".", "ro/old.json", "", true},
+      {"a link to a read-only folder", ".", "rw/to-ro.json", "", true},
+      {"a folder the user cannot search", ".", "locked/r.json", "", true},
+      {"a writable folder", ".", "rw/r.json", "rw/r.json", false},
+      {"a file there replaced", ".", "rw/old.json", "rw/old.json", false},
+      {"the current folder, writable", "rw", "r.json", "rw/r.json", false},
+      {"a link from a read-only folder to a writable one", ".", "ro/to-rw.json", "rw/r.json",
+       false},
+      {"a device in a read-only folder", ".", "/dev/null", "", false},
+      {"the run's own descriptor", ".", "/dev/fd/{log}", "rw/log", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
+    write_file(tmp / "doc.qxd", "x");
+    fs::create_directories(tmp / "ro");
+    fs::create_directories(tmp / "rw");
+    fs::create_directories(tmp / "locked");
+    for (const char* file : {"ro/old.json", "rw/old.json", "rw/log"}) {
+      write_file(tmp / file, "old");
+      fs::permissions(tmp / file, static_cast<fs::perms>(0666));
+    }
+    fs::create_symlink("../rw/r.json", tmp / "ro" / "to-rw.json");
+    fs::create_symlink("../ro/r.json", tmp / "rw" / "to-ro.json");
+    const int log = ::open((tmp / "rw" / "log").c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    fs::permissions(tmp / "ro", static_cast<fs::perms>(0555));
+    fs::permissions(tmp / "rw", static_cast<fs::perms>(0777));
+    fs::permissions(tmp / "locked", fs::perms::none);
+    std::string report = c.report;
+    if (const auto at = report.find("{log}"); at != std::string::npos) {
+      report.replace(at, 5, std::to_string(log));
+    }
+
+    const ChildRun run = run_as_ordinary_user(
+        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false}, tmp / c.cwd,
+        tmp / "ro");
+    ::close(log);
+    fs::permissions(tmp / "ro", fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(tmp / "locked", fs::perms::owner_all);
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+    const std::vector<std::string> in_ro = {"old.json", "to-rw.json"};
+    EXPECT_EQ(names_in(tmp / "ro"), in_ro) << "a file or folder was made in the read-only folder";
+    EXPECT_EQ(read_file(tmp / "ro" / "old.json"), "old");
+    EXPECT_TRUE(names_in(tmp / "locked").empty());
+    if (c.refused) {
+      EXPECT_EQ(run.outcome, (RunOutcome{"error: " + report + ": Permission denied", 1}));
+      EXPECT_EQ(run.inputs_read, 0u);
+      EXPECT_EQ(names_in(tmp / "rw"), (std::vector<std::string>{"log", "old.json", "to-ro.json"}));
+      continue;
+    }
+    EXPECT_EQ(run.outcome, (RunOutcome{"", 0}));
+    EXPECT_EQ(run.inputs_read, 1u);
+    if (*c.lands != '\0') {
+      EXPECT_NE(read_file(tmp / c.lands).find("\"files_seen\": 1,"), std::string::npos);
+    }
   }
 }
 
