@@ -1,7 +1,6 @@
 #include "support/samples.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -17,27 +16,6 @@ namespace tvtest {
 namespace {
 
 ByteVec raw_bytes(std::string_view text) { return ByteVec(text.begin(), text.end()); }
-
-// The samples were committed when the writer filled the shade after each
-// object's colour id with the filler of unused bytes. They keep those bytes,
-// so the files stay as they are: the shades read as out of range (above 1 in
-// 3.x, below 0 in 4.x), and the colours stand at full strength.
-constexpr double kFillerShadeV3 = 0x5A5A5A5A / 65536.0;
-constexpr double kFillerShadeV4 = static_cast<std::int32_t>(0xA5A5A5A5u) / 65536.0;
-
-DocModelV3 with_filler_shades(DocModelV3 d) {
-  for (PageModelV3& page : d.pages) {
-    for (ObjectModelV3& o : page.objects) o.shade = kFillerShadeV3;
-  }
-  return d;
-}
-
-DocModelV4 with_filler_shades(DocModelV4 d) {
-  for (DocPageV4& page : d.pages) {
-    for (DocObjectV4& o : page.objects) o.record.shade = kFillerShadeV4;
-  }
-  return d;
-}
 
 ObjectModelV3 object_v3(KindV3 kind, std::uint8_t shape, const Rect4& bbox) {
   ObjectModelV3 o;
@@ -117,7 +95,7 @@ DocModelV3 newsletter_v3(std::uint16_t version_word, bool big_endian) {
 // one story's data damaged: what comes before the damage is recovered, the
 // rest is reported, not guessed.
 ByteVec damaged_v4() {
-  DocModelV4 m = with_filler_shades(sample_doc_v4(true));
+  DocModelV4 m = sample_doc_v4(true);
   const WrittenDocV4 whole = write_doc_v4(m);
   m.stream_cut = whole.map.object_start[3][3] + 60;
   m.stories[2].damaged = true;
@@ -141,11 +119,11 @@ ByteVec v8_sample() {
 
 std::vector<SampleFile> sample_files() {
   std::vector<SampleFile> out = {
-      {"mac-4x-threaded.qxd", write_doc_v4(with_filler_shades(sample_doc_v4(true))).file},
-      {"windows-4x-spreads.qxd", write_doc_v4(with_filler_shades(facing_doc_v4(false))).file},
-      {"windows-4x-pictures.qxd", write_doc_v4(with_filler_shades(sample_doc_v4(false))).file},
-      {"mac-3.3.qxd", write_doc_v3(with_filler_shades(newsletter_v3(0x3F, true))).bytes},
-      {"windows-3.1.qxd", write_doc_v3(with_filler_shades(newsletter_v3(0x3E, false))).bytes},
+      {"mac-4x-threaded.qxd", write_doc_v4(sample_doc_v4(true)).file},
+      {"windows-4x-spreads.qxd", write_doc_v4(facing_doc_v4(false)).file},
+      {"windows-4x-pictures.qxd", write_doc_v4(sample_doc_v4(false)).file},
+      {"mac-3.3.qxd", write_doc_v3(newsletter_v3(0x3F, true)).bytes},
+      {"windows-3.1.qxd", write_doc_v3(newsletter_v3(0x3E, false)).bytes},
       {"version-5.qxd", v5_sample()},
       {"version-8.qxp", v8_sample()},
       {"damaged-4x.qxd", damaged_v4()},
