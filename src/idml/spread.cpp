@@ -63,10 +63,22 @@ std::string transform(const ObjectGeom& object, double tx, double ty) {
          n(ty);
 }
 
+// A shade (1 is 100%) in percent, rounded to two decimals.
+double tint_percent(double shade) { return std::round(shade * 10000) / 100; }
+
+// The colour reference and, for a shade below 100%, its tint. At 100% or
+// more, or below 0 (damage), the colour stands at full strength.
 std::string colour_attribute(const ObjectGeom& object, const SpreadContext& context) {
   if (!object.colour || !context.lookups.has_colour(*object.colour)) return "";
-  const char* name = object.kind == ObjectKind::Line ? " StrokeColor" : " FillColor";
-  return std::string(name) + "=\"Color/u" + std::to_string(*object.colour) + "\"";
+  const bool line = object.kind == ObjectKind::Line;
+  std::string out = std::string(line ? " StrokeColor" : " FillColor") + "=\"Color/u" +
+                    std::to_string(*object.colour) + "\"";
+  if (object.shade >= 0 && object.shade < 1) {
+    out += line ? " StrokeTint=\"" : " FillTint=\"";
+    append_n(out, tint_percent(object.shade));
+    out += '"';
+  }
+  return out;
 }
 
 std::string link_format(std::string_view file_name) {

@@ -7,6 +7,10 @@
 
 #include "idml/spread.h"  // twice: the include guard holds
 #include "package_view.h"
+#include "qxp/layout/v3/object_record.h"
+#include "qxp/layout/v4/object_record.h"
+#include "support/doc_v3.h"
+#include "support/object_records_v4.h"
 #include "support/rich_layout.h"
 
 namespace tarnvale::idml {
@@ -267,6 +271,111 @@ TEST(SpreadPart, ElementsByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(item_line(doc, 1, c.id), c.line);
+  }
+}
+
+// The attributes between an item's content type and its frame links or
+// transform: its colour and tint.
+std::string colour_attributes(const std::string& line) {
+  const std::string key = "ContentType=\"";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return "<none>";
+  const std::size_t start = line.find('"', at + key.size()) + 1;
+  std::size_t end = line.find(" PreviousTextFrame=", start);
+  if (end == std::string::npos) end = line.find(" ItemTransform=", start);
+  return line.substr(start, end - start);
+}
+
+TEST(SpreadPart, ShadeOfTheRecordBecomesTheTint) {
+  struct Case {
+    const char* name;
+    double shade;  // as stored, 16.16
+    bool no_colour;
+    const char* tint;  // nullptr: no tint attribute
+  };
+  const Case cases[] = {
+      {"0%", 0, false, "0"},
+      {"20%", 13107 / 65536.0, false, "20"},
+      {"100%", 1, false, nullptr},
+      {"below 0", -0.5, false, nullptr},
+      {"above 100%", 1.5, false, nullptr},
+      {"no-colour bit", 0.5, true, nullptr},
+  };
+  constexpr std::uint16_t kKey = 0x2C61;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Read {
+      std::string what;
+      lm::ObjectGeom object;
+      std::string colour;  // without the tint
+      const char* tint_name;
+    };
+    std::vector<Read> reads;
+    for (bool v33 : {false, true}) {
+      // A 3.x text box in Black, as a real 3.1 document has its boxes.
+      tvtest::ObjectModelV3 m;
+      m.kind = tvtest::KindV3::kTextBox;
+      m.colour = 1;
+      m.shade = c.shade;
+      m.no_colour = c.no_colour;
+      const bool big = v33;  // 3.1 from Windows, 3.3 from a Mac
+      const tvtest::ByteVec bytes = tvtest::object_record_v3(big, v33, kKey, m, 0);
+      lm::Cur cur(bytes, big);
+      const lm::ObjectRecordV3 r = lm::read_object_v3(cur, kKey, v33);
+      ASSERT_EQ(r.status, lm::ObjectRecordV3::Status::kObject);
+      reads.push_back(
+          {v33 ? "3.3 box" : "3.1 box", r.object, R"( FillColor="Color/u1")", "FillTint"});
+    }
+    for (std::uint8_t shape : {tvtest::kRectangle, tvtest::kLine}) {
+      tvtest::ObjectModelV4 m;
+      m.shape = shape;
+      m.bbox = {10, 20, 110, 220};
+      m.colour = shape == tvtest::kLine ? 2 : 0;
+      m.shade = c.shade;
+      m.no_colour = c.no_colour;
+      tvtest::ScrambleV4 s(kKey, 0x35);
+      const tvtest::ByteVec bytes = tvtest::object_record_v4(false, s, m);
+      lm::Cur cur(bytes, false);
+      qxp::deob::Deob4 d{kKey, 0x35};
+      const lm::ObjectStep step = lm::read_object_v4(cur, d);
+      ASSERT_TRUE(std::holds_alternative<lm::ObjectGeom>(step));
+      if (shape == tvtest::kLine) {
+        reads.push_back({"4.x line", std::get<lm::ObjectGeom>(step), R"( StrokeColor="Color/u2")",
+                         "StrokeTint"});
+      } else {
+        reads.push_back(
+            {"4.x box", std::get<lm::ObjectGeom>(step), R"( FillColor="Color/u0")", "FillTint"});
+      }
+    }
+    for (const Read& r : reads) {
+      SCOPED_TRACE(r.what);
+      EXPECT_EQ(r.object.shade, c.shade);
+      std::string expected = c.no_colour ? "" : r.colour;
+      if (c.tint) expected += std::string(" ") + r.tint_name + "=\"" + c.tint + "\"";
+      EXPECT_EQ(colour_attributes(item_line(one_page({r.object}), 1, "sp1o0")), expected);
+    }
+  }
+}
+
+TEST(SpreadPart, TintIsThePercentRoundedToTwoDecimals) {
+  struct Case {
+    double shade;
+    std::uint16_t colour;
+    std::string attributes;
+  };
+  const Case cases[] = {
+      {21845 / 65536.0, 3, R"( FillColor="Color/u3" FillTint="33.33")"},
+      {32768 / 65536.0, 3, R"( FillColor="Color/u3" FillTint="50")"},
+      {65535 / 65536.0, 3, R"( FillColor="Color/u3" FillTint="100")"},  // still below 100%
+      {1 / 65536.0, 3, R"( FillColor="Color/u3" FillTint="0")"},
+      {0.5, 77, ""},  // no such colour: no tint either
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shade);
+    lm::ObjectGeom box = tvtest::picture_box({0, 0, 10, 20});
+    box.colour = c.colour;
+    box.shade = c.shade;
+    EXPECT_EQ(colour_attributes(item_line(one_page({box}), 1, "sp1o0")), c.attributes);
   }
 }
 

@@ -145,7 +145,7 @@ ByteVec object_record_v3(bool big_endian, bool v33, std::uint16_t key, const Obj
   const std::uint32_t content_word =
       (static_cast<std::uint32_t>(o.content_high) << 16) | ((content_id ^ key) & 0xFFFFu);
 
-  b.u8(type_byte).u8(o.colour).fill(4, kUnused);
+  b.u8(type_byte).u8(o.colour).fixed(o.shade);
   b.u32(content_word);
   b.u8((o.no_colour ? no_colour_bit : 0u) | noise_bit | 0x24u).fill(1, kUnused);
   b.fixed(o.rotation).fill(8, kUnused);

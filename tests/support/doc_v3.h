@@ -38,6 +38,7 @@ struct ObjectModelV3 {
   KindV3 kind = KindV3::kEmptyBox;
   std::uint8_t shape = kShapeRectangle;
   std::uint8_t colour = 1;
+  double shade = 1;  // of the colour, 16.16 after its id
   bool no_colour = false;
   double rotation = 0;
   bool gradient = false;  // a gradient block precedes the rectangle

@@ -132,7 +132,8 @@ ByteVec object_record_v4(bool big_endian, ScrambleV4& s, const ObjectModelV4& m)
   b.u8(m.flag_byte.value_or(m.no_colour ? no_colour_bit : other_bit));
   b.u8(kUnusedV4);
   b.u16(m.colour);
-  b.fill(8, kUnusedV4);
+  b.fixed(m.shade);
+  b.fill(4, kUnusedV4);
   b.u32(0);  // the content id, scrambled below
   b.fixed(m.rotation);
   b.fill(8, kUnusedV4);

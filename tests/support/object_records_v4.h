@@ -38,6 +38,7 @@ struct ObjectModelV4 {
   std::uint8_t shape = kRectangle;
   std::uint16_t content_id = 0;  // the story or picture block; 0 for none
   std::uint16_t colour = 1;
+  double shade = 1;  // of the colour, 16.16 after its id
   bool no_colour = false;
   std::optional<std::uint8_t> flag_byte;  // overrides the flag byte as a whole
   double rotation = 0;

@@ -131,6 +131,7 @@ lm::LayoutDocument rich_layout() {
   // Page 1.
   lm::ObjectGeom start = text_box({72, 72, 360, 540}, 100);
   start.colour = 2;
+  start.shade = 0.25;
   start.columns = 2;
   lm::ObjectGeom path = text_path({400, 72, 450, 300}, 200);
   path.bezier =
@@ -142,10 +143,12 @@ lm::LayoutDocument rich_layout() {
   lm::ObjectGeom oval = empty_box({580, 72, 640, 132}, "oval");
   oval.rotation = 45;
   oval.colour = 40;
+  oval.shade = 0;
   lm::ObjectGeom grp = group({580, 150, 640, 250});
   grp.rotation = 90;
   lm::ObjectGeom straight = line({650, 72, 700, 272});
   straight.colour = 12;
+  straight.shade = 0.5;
   straight.rotation = -30;
   lm::ObjectGeom curve = line({650, 300, 700, 400});
   curve.shape = "bezier line";

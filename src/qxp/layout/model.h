@@ -68,6 +68,7 @@ struct ObjectGeom {
   std::string_view shape;               // static shape name, e.g. "rectangle", "bezier box"
   double rotation = 0;                  // degrees, as stored
   std::optional<std::uint16_t> colour;  // absent when the no-colour bit is set
+  double shade = 1;                     // of the colour, 1 = 100%; as stored, even out of range
   std::optional<std::vector<BezierPoint>> bezier;
   bool bezier_closed = false;
   std::optional<std::uint32_t> story;          // text frames: the story's first block

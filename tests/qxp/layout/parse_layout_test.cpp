@@ -166,6 +166,14 @@ TEST(ParseLayout, RealQuarkXPress33Document) {
   EXPECT_EQ((*box.bbox)[1] - page[1], 36);
   EXPECT_EQ((*box.bbox)[3] - (*box.bbox)[1], 542);
   EXPECT_EQ((*box.bbox)[2] - (*box.bbox)[0], 722);
+  // Every text box of the document is filled with White (id 0) at 100%.
+  for (const PageGeom& p : got->pages) {
+    for (const ObjectGeom& o : p.objects) {
+      if (o.kind != ObjectKind::TextBox) continue;
+      EXPECT_EQ(o.colour, 0);
+      EXPECT_EQ(o.shade, 1.0);
+    }
+  }
 
   ASSERT_EQ(got->stories.size(), 1u);
   EXPECT_EQ(got->stories[0].story_id, box.story);

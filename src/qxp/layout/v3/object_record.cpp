@@ -17,6 +17,7 @@ struct KindShape {
 struct CommonHeader {
   std::uint8_t type_byte = 0;  // 3.1: the packed type, scrambled
   std::uint8_t colour = 0;
+  double shade = 1;
   std::uint16_t scrambled_content = 0;
   bool no_colour = false;
   double rotation = 0;
@@ -31,7 +32,7 @@ constexpr std::string_view kShapeNames[] = {
 constexpr std::uint8_t kPolygonShape = 5;
 
 // Fields of the common header, as offsets from the record's first byte.
-constexpr std::size_t kTypeByteOffset = 0;     // then the colour id
+constexpr std::size_t kTypeByteOffset = 0;     // then the colour id and its 16.16 shade
 constexpr std::size_t kContentWordOffset = 6;  // then the flag byte
 constexpr std::size_t kRotationOffset = 12;
 constexpr std::size_t kGradientWordOffset = 24;
@@ -43,6 +44,7 @@ std::optional<CommonHeader> read_header(Cur& cur, bool v33) {
   head->seek(kTypeByteOffset);
   const auto type_byte = head->u8();
   const auto colour = head->u8();
+  const auto shade = head->frac();
   head->seek(kContentWordOffset);
   const auto content = head->u32();
   const auto flags = head->u8();
@@ -59,6 +61,7 @@ std::optional<CommonHeader> read_header(Cur& cur, bool v33) {
   if (head->failed()) return std::nullopt;
   h.type_byte = *type_byte;
   h.colour = *colour;
+  h.shade = *shade;
   h.scrambled_content = static_cast<std::uint16_t>(*content & 0xFFFFu);
   // The no-colour bit sits at the byte's first bit in the file's order.
   h.no_colour = (*flags & (cur.big_endian() ? 0x80u : 0x01u)) != 0;
@@ -252,6 +255,7 @@ ObjectRecordV3 read_object_v3(Cur& cur, std::uint16_t key, bool v33) {
   o.bbox = *bbox;
   o.rotation = header->rotation;
   if (!header->no_colour) o.colour = header->colour;
+  o.shade = header->shade;
 
   switch (ks.kind) {
     case ObjectKind::Line:

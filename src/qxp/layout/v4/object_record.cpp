@@ -14,7 +14,7 @@ constexpr std::uint8_t kContentPicture = 4;
 
 // Fields of the common part, as offsets from the record's first byte.
 constexpr std::size_t kFlagsOffset = 0;
-constexpr std::size_t kColourIdOffset = 2;
+constexpr std::size_t kColourIdOffset = 2;      // then the colour's 16.16 shade
 constexpr std::size_t kContentWordOffset = 12;  // then the 16.16 rotation
 constexpr std::size_t kGradientWordOffset = 32;
 constexpr std::size_t kScrambledTypeOffset = 42;  // then the scrambled shape
@@ -271,6 +271,7 @@ ObjectStep read_object_v4(Cur& cur, deob::Deob4& d) {
   const std::uint8_t flags = *head->u8();
   head->seek(kColourIdOffset);
   const std::uint16_t colour_id = *head->u16();
+  const double shade = *head->frac();
   head->seek(kContentWordOffset);
   const std::uint32_t content_word = *head->u32();
   const std::int32_t rotation = *head->i32();
@@ -309,6 +310,7 @@ ObjectStep read_object_v4(Cur& cur, deob::Deob4& d) {
   // The no-colour bit sits at the byte's first bit in the file's order.
   const std::uint8_t no_colour_bit = cur.big_endian() ? 0x80 : 0x01;
   if ((flags & no_colour_bit) == 0) o.colour = colour_id;
+  o.shade = shade;
   if (!read_body(cur, c, o)) return ObjectDamaged{};
 
   const bool text = o.kind == ObjectKind::TextBox || o.kind == ObjectKind::TextPath;

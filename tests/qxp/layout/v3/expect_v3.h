@@ -45,6 +45,7 @@ inline tarnvale::qxp::layout::ObjectGeom expected_object(const ObjectModelV3& m,
   o.bbox = tarnvale::qxp::layout::Rect{m.bbox[0], m.bbox[1], m.bbox[2], m.bbox[3]};
   o.rotation = m.rotation;
   if (!m.no_colour) o.colour = m.colour;
+  o.shade = m.shade;
   if (m.kind == KindV3::kTextBox) {
     if (content_id != 0) o.story = content_id;
     o.text_offset = m.text_offset;
@@ -118,6 +119,7 @@ namespace tarnvale::qxp::layout {
         << (*o.bbox)[3] << "]";
   }
   if (o.colour) *os << " colour " << *o.colour;
+  *os << " shade " << o.shade;
   if (o.story) *os << " story " << *o.story;
   *os << " text_offset " << o.text_offset;
   if (o.columns) *os << " columns " << int{*o.columns};

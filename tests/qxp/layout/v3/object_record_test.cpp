@@ -32,11 +32,13 @@ std::vector<ObjectModelV3> all_objects(bool v33) {
   add(object(KindV3::kLine, tvtest::kShapeLine));
   ObjectModelV3 ortho = object(KindV3::kLine, tvtest::kShapeOrthogonalLine);
   ortho.no_colour = true;
+  ortho.shade = 0.5;  // kept without a colour
   ortho.rotation = -45.25;
   add(ortho);
 
   ObjectModelV3 text = object(KindV3::kTextBox, tvtest::kShapeRectangle);
   text.content_id = 77;
+  text.shade = 0;
   text.columns = 3;
   text.text_end_record = 1;
   text.story_tail_record = 9;
@@ -58,6 +60,7 @@ std::vector<ObjectModelV3> all_objects(bool v33) {
     pic.picture_back_record = shape / 3;
     pic.picture_data_record = 1;  // 3.3 only
     pic.colour = 7;
+    pic.shade = 0.25;
     pic.bbox = {-5.5, 0.25, 300, 400.75};
     add(pic);
   }

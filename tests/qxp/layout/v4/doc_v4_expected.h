@@ -83,6 +83,7 @@ inline ObjectGeom object(const tvtest::ObjectModelV4& m, bool big_endian) {
   o.rotation = m.rotation;
   const std::uint8_t flags = m.flag_byte.value_or(m.no_colour ? (big_endian ? 0x80 : 0x01) : 0);
   if ((flags & (big_endian ? 0x80 : 0x01)) == 0) o.colour = m.colour;
+  o.shade = m.shade;
   if (o.kind != ObjectKind::Group && bezier_shape(m.shape)) {
     if (!m.outline.empty) {
       o.bbox = rect(m.outline.bbox);

@@ -43,6 +43,7 @@ ObjectModelV4 model(std::uint8_t content_type, std::uint8_t shape) {
   o.outline = outline({5, 6, 7, 8}, 3);
   o.rotation = -12.5;
   o.colour = 6;
+  o.shade = 0.75;
   return o;
 }
 

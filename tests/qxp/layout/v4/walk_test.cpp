@@ -552,6 +552,14 @@ TEST(ParseLayoutV4, RealSinglePageDocument) {
   EXPECT_EQ(r[1] - page[1], 0);
   EXPECT_EQ(r[3] - r[1], 614);
   EXPECT_EQ(r[2] - r[0], 830);
+  // Every text box of the document is filled with White (id 0) at 100%.
+  for (const PageGeom& p : doc->pages) {
+    for (const ObjectGeom& o : p.objects) {
+      if (o.kind != ObjectKind::TextBox) continue;
+      EXPECT_EQ(o.colour, 0);
+      EXPECT_EQ(o.shade, 1.0);
+    }
+  }
 
   ASSERT_EQ(doc->stories.size(), 1u);
   std::string text;
