@@ -106,8 +106,9 @@ std::string nothing_exported_message(const std::vector<FileReport>& reports) {
   const bool one = reports.size() == 1;
   switch (why) {
     case Unexported::kUnreadable:
-      return one ? "No files were exported: the input could not be read. See the report for "
-                   "details."
+      return one ? "No files were exported: " + path_text(reports.front().input_path) +
+                       " could not be read (" + reports.front().read_error +
+                       "). See the report for details."
                  : "No files were exported: none of the inputs could be read. See the report for "
                    "details.";
     case Unexported::kNotADocument:

@@ -124,8 +124,6 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
     std::vector<Input> inputs;
     std::string message;
   };
-  const std::string unreadable =
-      "No files were exported: the input could not be read. See the report for details.";
   const std::string not_a_document =
       "No files were exported: the input is not a QuarkXPress document, or it is damaged beyond "
       "recovery. See the report for details.";
@@ -138,7 +136,10 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
   const std::string mixed =
       "No files were exported: none of the inputs could be recovered. See the report for details.";
   const Case cases[] = {
-      {"a file that cannot be read", {{S::io_error, false}}, unreadable},
+      {"a file that cannot be read",
+       {{S::io_error, false}},
+       "No files were exported: {in}/0.qxd could not be read (Permission denied). See the report "
+       "for details."},
       {"files that cannot be read",
        {{S::io_error, false}, {S::io_error, false}},
        "No files were exported: none of the inputs could be read. See the report for details."},
@@ -182,11 +183,16 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
       r.input_path = input;
       r.status = c.inputs.at(next).status;
       if (c.inputs.at(next).identified) r.version = "6.5";
+      if (r.status == S::io_error && !r.version) r.read_error = "Permission denied";
       ++next;
       return r;
     };
+    std::string message = c.message;
+    if (const auto at = message.find("{in}"); at != std::string::npos) {
+      message.replace(at, 4, (tmp / "in").string());
+    }
     EXPECT_EQ(run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out"), process),
-              (RunOutcome{c.message, 3}));
+              (RunOutcome{message, 3}));
     EXPECT_EQ(next, c.inputs.size());
   }
 }
