@@ -63,7 +63,8 @@ FileReport recover_layout(const std::filesystem::path& input,
   r.linked_images_found = summary.pictures_found;
   r.linked_images_missing = summary.picture_boxes - summary.pictures_found;
   r.limitations = layout_limitations(summary, outputs, notes);
-  r.integrity_note = layout_integrity_note(summary, outputs, preview);
+  r.damage_noted = !notes.empty();
+  r.integrity_note = layout_integrity_note(summary, outputs, preview, r.damage_noted);
   r.version = std::move(summary.label);
   r.pages = std::move(summary.page_summaries);
   r.fonts_noted = std::move(summary.fonts);

@@ -45,13 +45,18 @@ std::vector<std::string> base_limitations() {
   };
 }
 
-std::string idml_sentence(const LayoutSummary& summary, const LayoutOutputs& outputs,
-                          bool preview) {
+std::string idml_sentence(const LayoutSummary& summary, const LayoutOutputs& outputs, bool preview,
+                          bool damaged) {
   if (outputs.wrote_idml()) {
-    return summary.recovered()
-               ? "The layout has been rebuilt as an IDML file you can open in Adobe InDesign."
-               : "The page sizes have still been written to an IDML file you can open in Adobe "
-                 "InDesign; its pages are empty, because the document's were.";
+    if (summary.recovered()) {
+      return "The layout has been rebuilt as an IDML file you can open in Adobe InDesign.";
+    }
+    // Empty pages in a damaged document say nothing of the pages it had.
+    return damaged ? "The page sizes have still been written to an IDML file you can open in "
+                     "Adobe InDesign; its pages are empty, because nothing on them could be "
+                     "recovered."
+                   : "The page sizes have still been written to an IDML file you can open in "
+                     "Adobe InDesign; its pages are empty, because the document's were.";
   }
   if (preview) {
     return outputs.pictures_written > 0
@@ -102,8 +107,8 @@ std::vector<std::string> layout_limitations(const LayoutSummary& summary,
 }
 
 std::string layout_integrity_note(const LayoutSummary& summary, const LayoutOutputs& outputs,
-                                  bool preview) {
-  const std::string idml = idml_sentence(summary, outputs, preview);
+                                  bool preview, bool damaged) {
+  const std::string idml = idml_sentence(summary, outputs, preview, damaged);
   if (summary.recovered()) {
     return "Recovered " + std::to_string(summary.pages) +
            " page(s) with their layout geometry from your QuarkXPress " + summary.label +
@@ -113,6 +118,12 @@ std::string layout_integrity_note(const LayoutSummary& summary, const LayoutOutp
            " text " + plural_story(summary.stories) + " (" + std::to_string(summary.characters) +
            " characters), " + std::to_string(summary.fonts.size()) + " font(s), and " +
            std::to_string(summary.colours.size()) + " colour swatch(es). " + idml + " " +
+           std::string(kOriginalUnchanged);
+  }
+  if (damaged) {
+    return "Sorry — this QuarkXPress " + summary.label +
+           " document is damaged, and no boxes or text could be recovered from it (" +
+           std::to_string(summary.pages) + " page(s) could be read). " + idml + " " +
            std::string(kOriginalUnchanged);
   }
   return "Good news — I could open this QuarkXPress " + summary.label +

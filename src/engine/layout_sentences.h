@@ -21,8 +21,10 @@ std::vector<std::string> layout_limitations(const LayoutSummary& summary,
                                             const std::vector<std::string>& notes);
 
 // The integrity note, with the sentence that says what became of the IDML.
+// `damaged`: the reader noted damage, so a document that gave nothing is
+// called damaged rather than empty.
 std::string layout_integrity_note(const LayoutSummary& summary, const LayoutOutputs& outputs,
-                                  bool preview);
+                                  bool preview, bool damaged);
 
 // The integrity note when the folder or a file could not be written.
 std::string layout_write_failure_note(const std::error_code& ec);

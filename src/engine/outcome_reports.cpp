@@ -53,11 +53,14 @@ FileReport modern_report(const std::filesystem::path& input, std::string_view la
       "container) from the 3.1-4.1 documents this build decodes, so rather than guess at your "
       "content, it stops here honestly. Support for this generation is on the roadmap. " +
       text(kOriginalUnchanged);
+  // A word that names no release tells the family, not the version.
+  const bool precise = label != qxp::QxpVersion::kUnnamedRelease;
   r.limitations = {
       text(kSourceOnlyRead),
       "QuarkXPress " + text(label) +
-          " documents are identified precisely (real version reported) but their multi-layout "
-          "container is not decoded by this build.",
+          (precise ? " documents are identified precisely (real version reported) but"
+                   : " documents are identified, but not their exact version, and") +
+          " their multi-layout container is not decoded by this build.",
       "No content was extracted and none was invented — no fake output.",
   };
   return r;

@@ -25,7 +25,8 @@ FileReport read_failure(const std::filesystem::path& input, const std::error_cod
   FileReport r;
   r.input_path = input;
   r.status = FileStatus::io_error;
-  r.integrity_note = "Sorry — I couldn't read this file from disk (" + ec.message() + "). " +
+  r.read_error = ec.message();
+  r.integrity_note = "Sorry — I couldn't read this file from disk (" + r.read_error + "). " +
                      std::string(kOriginalUnchanged);
   r.limitations = {std::string(kSourceNotModified)};
   return r;

@@ -66,6 +66,7 @@ enum class Unexported : std::uint8_t {
   kNotADocument,
   kNotDecoded,
   kUnwritten,
+  kDamaged,
   kNothingFound,
 };
 
@@ -82,8 +83,11 @@ Unexported why_unexported(const FileReport& r) {
       // Outputs are written only once the document is identified, so a
       // failed write always has a version; a file never read has none.
       return r.version ? Unexported::kUnwritten : Unexported::kUnreadable;
-    case FileStatus::recovered:
     case FileStatus::recovered_empty:
+      // Nothing came out of a document the reader found damaged: it was
+      // not necessarily empty.
+      return r.damage_noted ? Unexported::kDamaged : Unexported::kNothingFound;
+    case FileStatus::recovered:
     case FileStatus::recovered_synthetic:
       break;
   }
@@ -107,8 +111,9 @@ std::string nothing_exported_message(const std::vector<FileReport>& reports) {
   const bool one = reports.size() == 1;
   switch (why) {
     case Unexported::kUnreadable:
-      return one ? "No files were exported: the input could not be read. See the report for "
-                   "details."
+      return one ? "No files were exported: " + path_text(reports.front().input_path) +
+                       " could not be read (" + reports.front().read_error +
+                       "). See the report for details."
                  : "No files were exported: none of the inputs could be read. See the report for "
                    "details.";
     case Unexported::kNotADocument:
@@ -123,6 +128,11 @@ std::string nothing_exported_message(const std::vector<FileReport>& reports) {
                    "written. See the report for details."
                  : "No files were exported: the documents were read, but their files could not "
                    "be written. See the report for details.";
+    case Unexported::kDamaged:
+      return one ? "No files were exported: the document is damaged, and nothing in it could be "
+                   "recovered. See the report for details."
+                 : "No files were exported: the documents are damaged, and nothing in them could "
+                   "be recovered. See the report for details.";
     case Unexported::kNothingFound:
       break;
   }

@@ -68,6 +68,10 @@ struct FileReport {
   std::vector<std::filesystem::path> outputs;  // in the order written
   std::string integrity_note;
   std::vector<std::string> limitations;
+  // Not written to the report: what the run's closing sentence says of a
+  // file that gave nothing.
+  bool damage_noted = false;  // the reader noted damage in the document
+  std::string read_error;     // the system's words when the file could not be read
   friend bool operator==(const FileReport&, const FileReport&) = default;
 };
 

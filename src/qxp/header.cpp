@@ -53,7 +53,7 @@ std::string_view QxpVersion::label(std::uint16_t code, std::uint16_t raw_version
         case 0x4F:
           return "2019";
         default:
-          return "6-or-newer";
+          return kUnnamedRelease;
       }
     default:
       return "unknown";

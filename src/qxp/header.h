@@ -23,6 +23,9 @@ struct QxpVersion {
 
   std::uint16_t code = kUnknown;
 
+  // The label of a 6-or-newer word whose low byte names no release.
+  static constexpr std::string_view kUnnamedRelease = "6-or-newer";
+
   // The text reports show for a version code; the raw word names the
   // release within the 6-or-newer family. Unknown codes give "unknown".
   static std::string_view label(std::uint16_t code, std::uint16_t raw_version);

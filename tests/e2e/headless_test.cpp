@@ -135,7 +135,8 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
        args({"--input", "absent.qxd"}),
        {},
        3,
-       "No files were exported: the input could not be read. See the report for details.\n",
+       "No files were exported: absent.qxd could not be read (No such file or directory). See "
+       "the report for details.\n",
        "io_error"},
       {"an empty file", args({"--input", "empty.qxd"}),
        [](const TempFolder& tmp) { write_file(tmp / "empty.qxd", ""); }, 3, kNotADocument,
@@ -168,6 +169,27 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
       EXPECT_EQ(entries[0].at("status"), quoted(c.status));
     }
   }
+}
+
+// The one document of a folder that cannot be read is named as the report
+// names it, with the reason the report gives.
+TEST(Headless, UnreadableDocumentInAFolderIsNamed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not keep root from reading a file";
+  TempFolder tmp;
+  fs::create_directory(tmp / "in");
+  write_file(tmp / "in" / "locked.qxd", "x");
+  fs::permissions(tmp / "in" / "locked.qxd", fs::perms::none);
+  const ProcessResult r =
+      run_gui({"--delvik-run", "--input", "in", "--report", "r.json", "--export-dir", "out"},
+              {tmp.path(), {}});
+  EXPECT_EQ(r.code, 3);
+  EXPECT_EQ(r.err,
+            "No files were exported: in/locked.qxd could not be read (Permission denied). See the "
+            "report for details.\n");
+  const auto entries = report_entries(read_file(tmp / "r.json"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].at("input_path"), quoted("in/locked.qxd"));
+  EXPECT_NE(entries[0].at("integrity_note").find("(Permission denied)"), std::string::npos);
 }
 
 TEST(Headless, FolderWithoutDocumentsSaysSo) {

@@ -103,5 +103,54 @@ TEST(RealDocs, ReportedAsTheirReadmeSays) {
   }
 }
 
+// The 4.1 document cut to 30% of its bytes loses its setup records and its
+// pages: nothing can be recovered, and that is put down to the damage, not
+// to an empty document.
+TEST(RealDocs, DocumentCutShortIsReportedDamaged) {
+  const auto whole = read_real_doc("Quark4-SinglePage.qxd");
+  ASSERT_TRUE(whole.has_value());
+  std::string cut(whole->begin(), whole->end());
+  cut.resize(cut.size() * 3 / 10);
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"one document",
+       {"cut.qxd"},
+       "No files were exported: the document is damaged, and nothing in it could be recovered. "
+       "See the report for details.\n"},
+      {"two documents",
+       {"cut.qxd", "cut-too.qxd"},
+       "No files were exported: the documents are damaged, and nothing in them could be "
+       "recovered. See the report for details.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    fs::create_directory(tmp / "in");
+    for (const std::string& name : c.files) write_file(tmp / "in" / name, cut);
+    const ProcessResult r =
+        run_gui({"--delvik-run", "--input", "in", "--report", "r.json", "--export-dir", "out"},
+                {tmp.path(), {}});
+    EXPECT_EQ(r.code, 3);
+    EXPECT_EQ(r.err, c.err);
+    const auto entries = report_entries(read_file(tmp / "r.json"));
+    ASSERT_EQ(entries.size(), c.files.size());
+    for (const ReportEntry& e : entries) {
+      EXPECT_EQ(e.at("status"), quoted("recovered_empty"));
+      EXPECT_EQ(e.at("integrity_note"),
+                quoted("Sorry \u2014 this QuarkXPress 4.0-4.1 document is damaged, and no boxes "
+                       "or text could be recovered from it (0 page(s) could be read). No IDML "
+                       "file was written: no page geometry survived in this document, so there "
+                       "was no layout to rebuild. What is listed above is what could be "
+                       "recovered. Your original file is exactly as it was \u2014 nothing has "
+                       "been changed."));
+      EXPECT_GT(string_list(e.at("limitations")).size(), kPlainLayoutLimitations.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tvtest

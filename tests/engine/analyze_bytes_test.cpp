@@ -9,6 +9,7 @@
 
 #include "engine/process_file.h"
 #include "engine/temp_folder.h"
+#include "support/doc_v4.h"
 #include "support/qxp_file.h"
 #include "support/scan_files.h"
 #include "support/v5_files.h"
@@ -90,6 +91,35 @@ TEST(AnalyzeBytes, NotQuarkXPressReport) {
                 "The source file was not modified.",
                 "QuarkXPress documents and templates (.qxd/.qxt/.qxp/.qpt, v3.1-2019) are in "
                 "scope."}));
+}
+
+// A page whose object count cannot be right: the page is read, its objects
+// are not, and the document is reported as damaged rather than empty.
+TEST(AnalyzeBytes, DocumentWhoseObjectsWereLostIsDamaged) {
+  tvtest::DocModelV4 m;
+  tvtest::DocPageV4 page;
+  page.head.boxes = {{0, 0, 792, 612}};
+  tvtest::ObjectModelV4 box;
+  box.bbox = {36, 36, 300, 300};
+  page.objects = {{box, {}, {}}};
+  page.object_count = 500;
+  m.pages = {page};
+  tvtest::TempFolder tmp;
+  const FileReport r =
+      analyze_bytes(tmp / "cut.qxd", tmp / "out", tvtest::write_doc_v4(m).file, false);
+  EXPECT_EQ(r.status, FileStatus::recovered_empty);
+  EXPECT_TRUE(r.damage_noted);
+  EXPECT_EQ(r.pages_recovered, 1u);
+  ASSERT_FALSE(r.outputs.empty());
+  EXPECT_EQ(r.outputs.back().extension(), ".idml");
+  EXPECT_EQ(r.integrity_note,
+            "Sorry — this QuarkXPress 4.0-4.1 document is damaged, and no boxes or text could be "
+            "recovered from it (1 page(s) could be read). The page sizes have still been written "
+            "to an IDML file you can open in Adobe InDesign; its pages are empty, because nothing "
+            "on them could be recovered. Your original file is exactly as it was — nothing has "
+            "been changed.");
+  EXPECT_TRUE(r.limitations.back().starts_with("Page 1 claims 500 objects but only space for "))
+      << r.limitations.back();
 }
 
 TEST(FallbackPath, WritesTheStoriesOfAnEarlyV3File) {

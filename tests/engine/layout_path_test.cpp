@@ -170,6 +170,58 @@ TEST(LayoutPath, EmptyAndMasterOnlyDocuments) {
             "Your original file is exactly as it was — nothing has been changed.");
 }
 
+// A document that gave nothing is called damaged when the reader noted
+// damage, and empty otherwise; the IDML sentence follows.
+TEST(LayoutPath, NothingRecoveredFromADamagedDocument) {
+  const std::string damage = "Page 1: object records ended early; 0 of 5 objects were recovered.";
+  const std::string sorry =
+      "Sorry — this QuarkXPress 4.0-4.1 document is damaged, and no boxes or "
+      "text could be recovered from it (";
+  const std::string good =
+      "Good news — I could open this QuarkXPress 4.0-4.1 document and read "
+      "its setup and page geometry (";
+  const std::string no_geometry =
+      "No IDML file was written: no page geometry survived in this document, so there was no "
+      "layout to rebuild. What is listed above is what could be recovered. ";
+  const std::string page_sizes =
+      "The page sizes have still been written to an IDML file you can open in Adobe InDesign; "
+      "its pages are empty, because ";
+  struct Case {
+    const char* name;
+    bool body_page;  // else the master page only
+    bool damaged;
+    bool preview;
+    std::string note;  // before the closing sentence
+  };
+  const Case cases[] = {
+      {"master page only, damaged", false, true, false,
+       sorry + "0 page(s) could be read). " + no_geometry},
+      {"empty page, damaged", true, true, false,
+       sorry + "1 page(s) could be read). " + page_sizes + "nothing on them could be recovered. "},
+      {"empty page, damaged, preview", true, true, true,
+       sorry + "1 page(s) could be read). This is the preview, so no files have been written yet "
+               "— no IDML, RTF or text file. "},
+      {"empty page", true, false, false,
+       good + "1 page(s)), but its pages don't contain any boxes or text to recover. " +
+           page_sizes + "the document's were. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder tmp;
+    LayoutDocument doc = sample_document();
+    doc.stories.clear();
+    doc.pages[1].objects.clear();
+    doc.pages.resize(c.body_page ? 2 : 1);
+    if (c.damaged) doc.notes = {damage};
+    const FileReport r = recover_layout(tmp / "e.qxd", tmp / "out", {}, c.preview, doc);
+    EXPECT_EQ(r.status, FileStatus::recovered_empty);
+    EXPECT_EQ(r.damage_noted, c.damaged);
+    EXPECT_EQ(r.integrity_note,
+              c.note + "Your original file is exactly as it was — nothing has been changed.");
+    EXPECT_EQ(r.limitations.back() == damage, c.damaged);
+  }
+}
+
 TEST(LayoutPath, DeclinedPackageAndPageWithoutBox) {
   TempFolder tmp;
   LayoutDocument doc = sample_document();

@@ -78,6 +78,36 @@ TEST(OutcomeReports, Modern) {
                 "No content was extracted and none was invented — no fake output."}));
 }
 
+// Only a word whose low byte names a release is reported as precise.
+TEST(OutcomeReports, ModernSaysWhetherTheVersionIsExact) {
+  const std::string precise =
+      " documents are identified precisely (real version reported) but their multi-layout "
+      "container is not decoded by this build.";
+  const std::string family =
+      "QuarkXPress 6-or-newer documents are identified, but not their exact version, and their "
+      "multi-layout container is not decoded by this build.";
+  struct Case {
+    std::uint16_t word;
+    std::string limitation;
+  };
+  const Case cases[] = {
+      {0x0043, "QuarkXPress 6" + precise},
+      {0x2046, "QuarkXPress 9" + precise},
+      {0x2047, family},
+      {0x0048, family},
+      {0x2049, family},
+      {0x004A, "QuarkXPress 10" + precise},
+      {0x204F, "QuarkXPress 2019" + precise},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.word);
+    const FileReport r =
+        modern_report("m.qxp", qxp::QxpVersion::label(qxp::QxpVersion::kV6OrNewer, c.word));
+    ASSERT_EQ(r.limitations.size(), 3u);
+    EXPECT_EQ(r.limitations[1], c.limitation);
+  }
+}
+
 // The fields of the reader's QuarkXPress 5 identification that the report uses.
 struct V5Identification {
   qxp::QxpHeader header;

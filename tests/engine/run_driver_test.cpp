@@ -123,15 +123,14 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
   using S = FileStatus;
   struct Input {
     FileStatus status;
-    bool identified;  // a version was named
+    bool identified;       // a version was named
+    bool damaged = false;  // the reader noted damage
   };
   struct Case {
     const char* name;
     std::vector<Input> inputs;
     std::string message;
   };
-  const std::string unreadable =
-      "No files were exported: the input could not be read. See the report for details.";
   const std::string not_a_document =
       "No files were exported: the input is not a QuarkXPress document, or it is damaged beyond "
       "recovery. See the report for details.";
@@ -141,10 +140,16 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
   const std::string empty =
       "No files were exported: the document was read, but nothing was found in it to recover. "
       "See the report for details.";
+  const std::string damaged =
+      "No files were exported: the document is damaged, and nothing in it could be recovered. See "
+      "the report for details.";
   const std::string mixed =
       "No files were exported: none of the inputs could be recovered. See the report for details.";
   const Case cases[] = {
-      {"a file that cannot be read", {{S::io_error, false}}, unreadable},
+      {"a file that cannot be read",
+       {{S::io_error, false}},
+       "No files were exported: {in}/0.qxd could not be read (Permission denied). See the report "
+       "for details."},
       {"files that cannot be read",
        {{S::io_error, false}, {S::io_error, false}},
        "No files were exported: none of the inputs could be read. See the report for details."},
@@ -170,6 +175,14 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
        {{S::recovered_empty, true}, {S::recovered_empty, true}},
        "No files were exported: the documents were read, but nothing was found in them to "
        "recover. See the report for details."},
+      {"nothing recovered from a damaged document", {{S::recovered_empty, true, true}}, damaged},
+      {"nothing recovered from damaged documents",
+       {{S::recovered_empty, true, true}, {S::recovered_empty, true, true}},
+       "No files were exported: the documents are damaged, and nothing in them could be "
+       "recovered. See the report for details."},
+      {"a damaged document beside an empty one",
+       {{S::recovered_empty, true, true}, {S::recovered_empty, true}},
+       mixed},
       {"unreadable beside not decoded",
        {{S::io_error, false}, {S::identified_not_yet_recoverable, true}},
        mixed},
@@ -188,11 +201,17 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
       r.input_path = input;
       r.status = c.inputs.at(next).status;
       if (c.inputs.at(next).identified) r.version = "6.5";
+      r.damage_noted = c.inputs.at(next).damaged;
+      if (r.status == S::io_error && !r.version) r.read_error = "Permission denied";
       ++next;
       return r;
     };
+    std::string message = c.message;
+    if (const auto at = message.find("{in}"); at != std::string::npos) {
+      message.replace(at, 4, (tmp / "in").string());
+    }
     EXPECT_EQ(run_capturing(cli_for(tmp / "in", tmp / "r.json", tmp / "out"), process),
-              (RunOutcome{c.message, 3}));
+              (RunOutcome{message, 3}));
     EXPECT_EQ(next, c.inputs.size());
   }
 }

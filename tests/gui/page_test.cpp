@@ -383,10 +383,11 @@ TEST_F(Page, SaysSoWhenAnExportDoesNotFinish) {
   EXPECT_EQ(text(*driver, ".friendly-error h2"),
             "Sorry — something went wrong on our side, and don't worry, I haven't touched your "
             "original.");
-  EXPECT_EQ(texts(*driver, ".friendly-error p"),
-            json({"In plain terms: the export run didn't finish cleanly. No files were exported: "
-                  "the input could not be read. See the report for details.",
-                  "Your original file is exactly as it was — nothing has been changed."}));
+  EXPECT_EQ(
+      texts(*driver, ".friendly-error p"),
+      json({"In plain terms: the export run didn't finish cleanly. No files were exported: " +
+                doc.string() + " could not be read (Illegal seek). See the report for details.",
+            "Your original file is exactly as it was — nothing has been changed."}));
   EXPECT_EQ(text(*driver, "#reset-btn"), "Start over");
   snap(*driver, "page-flow-error-generic.png");
 
