@@ -271,35 +271,34 @@ TEST(BuildRtf, EveryParagraphResetsTheAlignment) {
   EXPECT_EQ(body_of(doc), "\\pard\\qc {A\\par\n}\\pard{B\\par\n}\\pard{C}\\par\n\\pard{D}");
 }
 
-// The paragraph document as the reader gives it: one alignment word per
-// paragraph, each its own.
-TEST(BuildRtf, ParagraphDocumentAlignsEachParagraph) {
-  for (bool big : {true, false}) {
-    SCOPED_TRACE(big ? "Mac" : "Windows");
-    const auto doc =
-        qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::paragraph_doc_v4(big)).file);
-    ASSERT_TRUE(doc.ok());
-    EXPECT_EQ(body_of(*doc),
-              "\\pard\\qc {\\f1\\fs40\\b\\cf2 Harbour Timetable\\par\n}"
-              "\\pard\\qj {\\f0\\fs20\\cf2 Ferries leave the quay every hour from seven in the "
-              "morning until nine at night, weather permitting.\\par\n}"
-              "\\pard\\qr {\\f0\\fs20\\cf2 Tickets are sold at the caf\\u233? by the pier.\\par\n}"
-              "\\pard\\ql {\\f0\\fs20\\cf2 Bicycles travel free; dogs stay on a lead.\\par\n}"
-              "\\pard\\qc {\\f0\\fs20\\cf2 Have a good crossing!}");
-  }
-}
-
-// Paragraph formats that change inside paragraphs, as the reader gives them.
-TEST(BuildRtf, SplitParagraphDocumentAlignsAtFirstCharacters) {
-  for (bool big : {true, false}) {
-    SCOPED_TRACE(big ? "Mac" : "Windows");
-    const auto doc =
-        qxp::layout::parse_layout(tvtest::write_doc_v4(tvtest::split_paragraph_doc_v4(big)).file);
-    ASSERT_TRUE(doc.ok());
-    EXPECT_EQ(body_of(*doc),
-              "\\pard\\qj {\\f0\\fs20\\cf2 Hello }"
-              "\\pard\\qj {\\f0\\fs20\\cf2 world\\par\n}\\pard\\qc {\\f0\\fs20\\cf2 Second }"
-              "\\pard\\qc {\\f0\\fs20\\cf2 line\\par\n}\\pard\\qr {\\f0\\fs20\\cf2 Third}");
+// The paragraph documents as the reader gives them: one alignment word per
+// paragraph, each its own, also where the format changes inside paragraphs.
+TEST(BuildRtf, ParagraphDocumentsAlignEachParagraph) {
+  struct Case {
+    const char* name;
+    tvtest::DocModelV4 (*model)(bool big_endian);
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a format per paragraph", tvtest::paragraph_doc_v4,
+       "\\pard\\qc {\\f1\\fs40\\b\\cf2 Harbour Timetable\\par\n}"
+       "\\pard\\qj {\\f0\\fs20\\cf2 Ferries leave the quay every hour from seven in the "
+       "morning until nine at night, weather permitting.\\par\n}"
+       "\\pard\\qr {\\f0\\fs20\\cf2 Tickets are sold at the caf\\u233? by the pier.\\par\n}"
+       "\\pard\\ql {\\f0\\fs20\\cf2 Bicycles travel free; dogs stay on a lead.\\par\n}"
+       "\\pard\\qc {\\f0\\fs20\\cf2 Have a good crossing!}"},
+      {"formats that change inside paragraphs", tvtest::split_paragraph_doc_v4,
+       "\\pard\\qj {\\f0\\fs20\\cf2 Hello }"
+       "\\pard\\qj {\\f0\\fs20\\cf2 world\\par\n}\\pard\\qc {\\f0\\fs20\\cf2 Second }"
+       "\\pard\\qc {\\f0\\fs20\\cf2 line\\par\n}\\pard\\qr {\\f0\\fs20\\cf2 Third}"},
+  };
+  for (const Case& c : cases) {
+    for (bool big : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (big ? ", Mac" : ", Windows"));
+      const auto doc = qxp::layout::parse_layout(tvtest::write_doc_v4(c.model(big)).file);
+      ASSERT_TRUE(doc.ok());
+      EXPECT_EQ(body_of(*doc), c.body);
+    }
   }
 }
 
