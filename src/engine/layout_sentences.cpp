@@ -52,11 +52,10 @@ std::string idml_sentence(const LayoutSummary& summary, const LayoutOutputs& out
       return "The layout has been rebuilt as an IDML file you can open in Adobe InDesign.";
     }
     // Empty pages in a damaged document say nothing of the pages it had.
-    return damaged ? "The page sizes have still been written to an IDML file you can open in "
-                     "Adobe InDesign; its pages are empty, because nothing on them could be "
-                     "recovered."
-                   : "The page sizes have still been written to an IDML file you can open in "
-                     "Adobe InDesign; its pages are empty, because the document's were.";
+    return std::string(
+               "The page sizes have still been written to an IDML file you can open in Adobe "
+               "InDesign; its pages are empty, because ") +
+           (damaged ? "nothing on them could be recovered." : "the document's were.");
   }
   if (preview) {
     return outputs.pictures_written > 0

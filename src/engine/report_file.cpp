@@ -205,8 +205,8 @@ std::error_code report_path_error(const fs::path& path) {
   const auto descriptor = own_descriptor(path);
   if (!descriptor) return descriptor.error();
   if (*descriptor) return {};  // written into: no file is made
-  if (const std::error_code ec = name_length_error(path)) return ec;
-  // Where the write would go, found as the write finds it.
+  // Where the write would go, found as the write finds it; a name too long
+  // on an existing folder fails there.
   const auto target = report_target(path);
   if (!target) {
     // A file in the way comes up again, and is named, when the run creates
