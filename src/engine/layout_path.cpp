@@ -1,5 +1,6 @@
 #include "engine/layout_path.h"
 
+#include <cstddef>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -47,6 +48,7 @@ FileReport recover_layout(const std::filesystem::path& input,
 
   // The writers take the document over; its notes stay for the limitations.
   const std::vector<std::string> notes = std::move(document.notes);
+  const std::size_t undecoded_notes = document.undecoded_notes;
   LayoutOutputs outputs =
       write_layout_outputs(folder, base, summary, file_size, preview, std::move(document));
   if (outputs.error) return write_failure(input, std::move(summary), std::move(outputs));
@@ -63,8 +65,12 @@ FileReport recover_layout(const std::filesystem::path& input,
   r.linked_images_found = summary.pictures_found;
   r.linked_images_missing = summary.picture_boxes - summary.pictures_found;
   r.limitations = layout_limitations(summary, outputs, notes);
-  r.damage_noted = !notes.empty();
-  r.integrity_note = layout_integrity_note(summary, outputs, preview, r.damage_noted);
+  r.damage_noted = notes.size() > undecoded_notes;
+  r.undecoded_noted = undecoded_notes > 0;
+  const EmptyCause cause = r.damage_noted      ? EmptyCause::kDamaged
+                           : r.undecoded_noted ? EmptyCause::kUndecoded
+                                               : EmptyCause::kNoNote;
+  r.integrity_note = layout_integrity_note(summary, outputs, preview, cause);
   r.version = std::move(summary.label);
   r.pages = std::move(summary.page_summaries);
   r.fonts_noted = std::move(summary.fonts);

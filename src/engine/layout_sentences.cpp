@@ -46,16 +46,18 @@ std::vector<std::string> base_limitations() {
 }
 
 std::string idml_sentence(const LayoutSummary& summary, const LayoutOutputs& outputs, bool preview,
-                          bool damaged) {
+                          EmptyCause cause) {
   if (outputs.wrote_idml()) {
     if (summary.recovered()) {
       return "The layout has been rebuilt as an IDML file you can open in Adobe InDesign.";
     }
-    // Empty pages in a damaged document say nothing of the pages it had.
+    // Empty pages say nothing of the pages the document had, unless its
+    // reading went through to the end.
     return std::string(
                "The page sizes have still been written to an IDML file you can open in Adobe "
                "InDesign; its pages are empty, because ") +
-           (damaged ? "nothing on them could be recovered." : "the document's were.");
+           (cause == EmptyCause::kNoNote ? "the document's were."
+                                         : "nothing on them could be recovered.");
   }
   if (preview) {
     return outputs.pictures_written > 0
@@ -106,8 +108,8 @@ std::vector<std::string> layout_limitations(const LayoutSummary& summary,
 }
 
 std::string layout_integrity_note(const LayoutSummary& summary, const LayoutOutputs& outputs,
-                                  bool preview, bool damaged) {
-  const std::string idml = idml_sentence(summary, outputs, preview, damaged);
+                                  bool preview, EmptyCause cause) {
+  const std::string idml = idml_sentence(summary, outputs, preview, cause);
   if (summary.recovered()) {
     return "Recovered " + std::to_string(summary.pages) +
            " page(s) with their layout geometry from your QuarkXPress " + summary.label +
@@ -119,11 +121,18 @@ std::string layout_integrity_note(const LayoutSummary& summary, const LayoutOutp
            std::to_string(summary.colours.size()) + " colour swatch(es). " + idml + " " +
            std::string(kOriginalUnchanged);
   }
-  if (damaged) {
+  if (cause == EmptyCause::kDamaged) {
     return "Sorry — this QuarkXPress " + summary.label +
            " document is damaged, and no boxes or text could be recovered from it (" +
            std::to_string(summary.pages) + " page(s) could be read). " + idml + " " +
            std::string(kOriginalUnchanged);
+  }
+  if (cause == EmptyCause::kUndecoded) {
+    return "Sorry — I could open this QuarkXPress " + summary.label +
+           " document and read its setup and page geometry (" + std::to_string(summary.pages) +
+           " page(s)), but no boxes or text could be recovered from it: it holds an item of a "
+           "kind this build cannot decode yet, and nothing after that item was read. " +
+           idml + " " + std::string(kOriginalUnchanged);
   }
   return "Good news — I could open this QuarkXPress " + summary.label +
          " document and read its setup and page geometry (" + std::to_string(summary.pages) +

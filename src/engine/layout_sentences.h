@@ -4,6 +4,7 @@
 // The sentences of the layout path's report, composed from what was
 // summarised and what was written.
 
+#include <cstdint>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,11 +21,18 @@ std::vector<std::string> layout_limitations(const LayoutSummary& summary,
                                             const LayoutOutputs& outputs,
                                             const std::vector<std::string>& notes);
 
+// What the reader's notes say of a document that gave nothing.
+enum class EmptyCause : std::uint8_t {
+  kNoNote,     // its pages hold nothing
+  kUndecoded,  // the reader stopped at an item it cannot decode
+  kDamaged,    // the reader noted damage, whatever else it noted
+};
+
 // The integrity note, with the sentence that says what became of the IDML.
-// `damaged`: the reader noted damage, so a document that gave nothing is
-// called damaged rather than empty.
+// `cause` words it when nothing was recovered: damage is not emptiness, and
+// an item not decoded is neither.
 std::string layout_integrity_note(const LayoutSummary& summary, const LayoutOutputs& outputs,
-                                  bool preview, bool damaged);
+                                  bool preview, EmptyCause cause);
 
 // The integrity note when the folder or a file could not be written.
 std::string layout_write_failure_note(const std::error_code& ec);

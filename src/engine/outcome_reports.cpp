@@ -33,8 +33,7 @@ FileReport unsupported_report(const std::filesystem::path& input, std::string_vi
   // The version is never part of the note: the same sentence for all.
   r.integrity_note =
       "Sorry — I can't open this file yet. This tool currently understands QuarkXPress 3.1 to 4.1 "
-      "fully, can identify QuarkXPress 5 documents, and identifies QuarkXPress 6-2019 documents "
-      "precisely. " +
+      "fully, can identify QuarkXPress 5 documents, and identifies QuarkXPress 6-2019 documents. " +
       text(kOriginalUnchanged);
   r.limitations = {
       text(kSourceNotModified),

@@ -84,9 +84,11 @@ Unexported why_unexported(const FileReport& r) {
       // failed write always has a version; a file never read has none.
       return r.version ? Unexported::kUnwritten : Unexported::kUnreadable;
     case FileStatus::recovered_empty:
-      // Nothing came out of a document the reader found damaged: it was
-      // not necessarily empty.
-      return r.damage_noted ? Unexported::kDamaged : Unexported::kNothingFound;
+      // Nothing came out of a document the reader found damaged, or one it
+      // stopped reading at an item it cannot decode: it was not necessarily
+      // empty.
+      if (r.damage_noted) return Unexported::kDamaged;
+      return r.undecoded_noted ? Unexported::kNotDecoded : Unexported::kNothingFound;
     case FileStatus::recovered:
     case FileStatus::recovered_synthetic:
       break;

@@ -70,8 +70,9 @@ struct FileReport {
   std::vector<std::string> limitations;
   // Not written to the report: what the run's closing sentence says of a
   // file that gave nothing.
-  bool damage_noted = false;  // the reader noted damage in the document
-  std::string read_error;     // the system's words when the file could not be read
+  bool damage_noted = false;     // the reader noted damage in the document
+  bool undecoded_noted = false;  // it stopped at an item it cannot decode
+  std::string read_error;        // the system's words when the file could not be read
   friend bool operator==(const FileReport&, const FileReport&) = default;
 };
 

@@ -40,6 +40,10 @@ std::string quoted(const std::string& text);
 // The items of a one-line list of such strings, as the report writes it.
 std::vector<std::string> string_list(const std::string& value);
 
+// The limitations of a decoded document with no picture box, no rotated
+// item and no damage note.
+extern const std::vector<std::string> kPlainLayoutLimitations;
+
 }  // namespace tvtest
 
 #endif  // TARNVALE_TESTS_E2E_E2E_FILES_H_

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
 #include <iostream>
 
 #include "engine/layout_summary.h"
@@ -171,9 +172,18 @@ TEST(LayoutPath, EmptyAndMasterOnlyDocuments) {
 }
 
 // A document that gave nothing is called damaged when the reader noted
-// damage, and empty otherwise; the IDML sentence follows.
+// damage, stopped at an item when it noted only that, and empty otherwise;
+// the IDML sentence follows.
 TEST(LayoutPath, NothingRecoveredFromADamagedDocument) {
   const std::string damage = "Page 1: object records ended early; 0 of 5 objects were recovered.";
+  const std::string undecoded =
+      "Page 1: object 1 of 1 uses object record with shape code 9, which this build cannot "
+      "decode yet. That object and the ones after it on this page were catalogued rather than "
+      "guessed.";
+  const std::string stopped =
+      "Sorry — I could open this QuarkXPress 4.0-4.1 document and read its setup and page "
+      "geometry (1 page(s)), but no boxes or text could be recovered from it: it holds an item of "
+      "a kind this build cannot decode yet, and nothing after that item was read. ";
   const std::string sorry =
       "Sorry — this QuarkXPress 4.0-4.1 document is damaged, and no boxes or "
       "text could be recovered from it (";
@@ -191,7 +201,8 @@ TEST(LayoutPath, NothingRecoveredFromADamagedDocument) {
     bool body_page;  // else the master page only
     bool damaged;
     bool preview;
-    std::string note;  // before the closing sentence
+    std::string note;        // before the closing sentence
+    bool undecoded = false;  // a note on an item not decoded comes first
   };
   const Case cases[] = {
       {"master page only, damaged", false, true, false,
@@ -204,6 +215,15 @@ TEST(LayoutPath, NothingRecoveredFromADamagedDocument) {
       {"empty page", true, false, false,
        good + "1 page(s)), but its pages don't contain any boxes or text to recover. " +
            page_sizes + "the document's were. "},
+      {"stopped at an item not decoded", true, false, false,
+       stopped + page_sizes + "nothing on them could be recovered. ", true},
+      {"stopped at an item not decoded, preview", true, false, true,
+       stopped + "This is the preview, so no files have been written yet — no IDML, RTF or text "
+                 "file. ",
+       true},
+      {"stopped at an item not decoded, and damaged after it", true, true, false,
+       sorry + "1 page(s) could be read). " + page_sizes + "nothing on them could be recovered. ",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,13 +232,20 @@ TEST(LayoutPath, NothingRecoveredFromADamagedDocument) {
     doc.stories.clear();
     doc.pages[1].objects.clear();
     doc.pages.resize(c.body_page ? 2 : 1);
-    if (c.damaged) doc.notes = {damage};
+    if (c.undecoded) {
+      doc.notes.push_back(undecoded);
+      doc.undecoded_notes = 1;
+    }
+    if (c.damaged) doc.notes.push_back(damage);
     const FileReport r = recover_layout(tmp / "e.qxd", tmp / "out", {}, c.preview, doc);
     EXPECT_EQ(r.status, FileStatus::recovered_empty);
     EXPECT_EQ(r.damage_noted, c.damaged);
+    EXPECT_EQ(r.undecoded_noted, c.undecoded);
     EXPECT_EQ(r.integrity_note,
               c.note + "Your original file is exactly as it was — nothing has been changed.");
-    EXPECT_EQ(r.limitations.back() == damage, c.damaged);
+    const std::vector<std::string> noted(
+        r.limitations.end() - static_cast<std::ptrdiff_t>(doc.notes.size()), r.limitations.end());
+    EXPECT_EQ(noted, doc.notes);
   }
 }
 

@@ -48,7 +48,7 @@ TEST(OutcomeReports, UnsupportedKeepsAnEmptyVersionAndOneNote) {
   EXPECT_EQ(empty.integrity_note,
             "Sorry — I can't open this file yet. This tool currently understands QuarkXPress 3.1 "
             "to 4.1 fully, can identify QuarkXPress 5 documents, and identifies QuarkXPress "
-            "6-2019 documents precisely. " +
+            "6-2019 documents. " +
                 kClosing);
   EXPECT_EQ(unknown.integrity_note, empty.integrity_note);
   EXPECT_EQ(empty.limitations,

@@ -123,8 +123,9 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
   using S = FileStatus;
   struct Input {
     FileStatus status;
-    bool identified;       // a version was named
-    bool damaged = false;  // the reader noted damage
+    bool identified;         // a version was named
+    bool damaged = false;    // the reader noted damage
+    bool undecoded = false;  // the reader stopped at an item it cannot decode
   };
   struct Case {
     const char* name;
@@ -176,6 +177,15 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
        "No files were exported: the documents were read, but nothing was found in them to "
        "recover. See the report for details."},
       {"nothing recovered from a damaged document", {{S::recovered_empty, true, true}}, damaged},
+      {"nothing recovered past an item not decoded",
+       {{S::recovered_empty, true, false, true}},
+       kNothingExported},
+      {"nothing recovered past an item not decoded, and damaged",
+       {{S::recovered_empty, true, true, true}},
+       damaged},
+      {"an item not decoded beside a version not decoded",
+       {{S::recovered_empty, true, false, true}, {S::identified_not_yet_recoverable, true}},
+       kNothingExported},
       {"nothing recovered from damaged documents",
        {{S::recovered_empty, true, true}, {S::recovered_empty, true, true}},
        "No files were exported: the documents are damaged, and nothing in them could be "
@@ -202,6 +212,7 @@ TEST(RunCapturing, NothingExportedSaysWhy) {
       r.status = c.inputs.at(next).status;
       if (c.inputs.at(next).identified) r.version = "6.5";
       r.damage_noted = c.inputs.at(next).damaged;
+      r.undecoded_noted = c.inputs.at(next).undecoded;
       if (r.status == S::io_error && !r.version) r.read_error = "Permission denied";
       ++next;
       return r;

@@ -205,8 +205,7 @@ TEST(RecoverSynthetic, RejectedFixturesWriteNothing) {
       " Your original file is exactly as it was — nothing has been changed.";
   const std::string unsupported_note =
       "Sorry — I can't open this file yet. This tool currently understands QuarkXPress 3.1 to 4.1 "
-      "fully, can identify QuarkXPress 5 documents, and identifies QuarkXPress 6-2019 documents "
-      "precisely." +
+      "fully, can identify QuarkXPress 5 documents, and identifies QuarkXPress 6-2019 documents." +
       closing;
   const Case cases[] = {
       {"invalid UTF-8 after the magic line", kMagic + "version=4.1\npages=1\ntitle=\xC3\n",

@@ -6,6 +6,7 @@
 // Lengths are points (16.16 fixed point widened to double), y grows downwards.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -134,6 +135,9 @@ struct LayoutDocument {
   std::vector<PageGeom> pages;        // master pages first
   std::vector<RecoveredStory> stories;
   std::vector<std::string> notes;  // damage notes in the order raised
+  // How many of `notes` name an item this build cannot decode: the walk
+  // stopped there, but the file is not damaged.
+  std::size_t undecoded_notes = 0;
   friend bool operator==(const LayoutDocument&, const LayoutDocument&) = default;
 };
 

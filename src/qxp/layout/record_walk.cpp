@@ -107,6 +107,7 @@ PageWalk walk_pages(Cur& cur, const PageWalkParams& params, ObjectReader& reader
       }
       if (const auto* nd = std::get_if<ObjectNotDecoded>(&step)) {
         notes.push_back(not_decoded_note(name, j, count, nd->description));
+        walk.stopped_undecoded = true;
       } else {
         notes.push_back(objects_ended_note(name, page.objects.size(), count));
       }

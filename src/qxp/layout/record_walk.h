@@ -50,14 +50,16 @@ struct PageWalk {
   std::vector<PageGeom> pages;
   // Stories whose first frame (text offset 0) was met, in order of sighting.
   std::vector<std::uint32_t> story_ids;
+  // The walk stopped at an object of a kind not decoded, not at damage.
+  bool stopped_undecoded = false;
 };
 
 // Reads the page records at the cursor, each with its object records. The
-// first damage adds one note to `notes` and ends the walk: what was read
-// before it is kept, nothing after it is guessed. A note on one record
-// begins with its name as the report shows it: "Master page 2", "Page 3",
-// or "The spread of pages 4-5" for a body record of more than one page box,
-// whose notes then say "on this spread" where the others say "on this page".
+// first damage, or the first object not decoded, adds one note to `notes` and ends the walk: what
+// was read before it is kept, nothing after it is guessed. A note on one record begins with its
+// name as the report shows it: "Master page 2", "Page 3", or "The spread of pages 4-5" for a body
+// record of more than one page box, whose notes then say "on this spread" where the others say "on
+// this page".
 PageWalk walk_pages(Cur& cur, const PageWalkParams& params, ObjectReader& reader,
                     std::vector<std::string>& notes);
 

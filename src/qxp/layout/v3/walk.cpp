@@ -103,6 +103,7 @@ Result<LayoutDocument, HeaderError> parse_layout_v3(std::span<const std::uint8_t
   ObjectReaderV3 reader(header.seed, header.step, v33);
   PageWalk walk = walk_pages(cur, {page_count, master_count, /*v3=*/true}, reader, doc.notes);
   doc.pages = std::move(walk.pages);
+  doc.undecoded_notes = walk.stopped_undecoded ? 1 : 0;
 
   read_stories(bytes, header.big_endian, walk.story_ids, {setup->char_formats, {}, true},
                doc.stories, doc.notes);

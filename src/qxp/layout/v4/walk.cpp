@@ -65,6 +65,7 @@ Result<LayoutDocument, HeaderError> parse_layout_v4(std::span<const std::uint8_t
 
   ObjectReaderV4 reader(deob::Deob4{header.seed, header.step});
   PageWalk walk = walk_pages(cur, {page_count, master_count, /*v3=*/false}, reader, doc.notes);
+  doc.undecoded_notes = walk.stopped_undecoded ? 1 : 0;
 
   read_stories(file, header.big_endian, walk.story_ids,
                {setup->char_formats, setup->para_formats, false}, doc.stories, doc.notes);

@@ -252,6 +252,7 @@ TEST(WalkV3, EachDamageGivesItsNote) {
     DocModelV3 doc;
     std::vector<std::string> notes;
     std::vector<std::size_t> objects_per_page;
+    std::size_t undecoded = 0;  // notes on items not decoded rather than damage
   };
   std::vector<Case> cases;
   for (std::uint16_t word : {kWord31, kWord33}) {
@@ -326,7 +327,8 @@ TEST(WalkV3, EachDamageGivesItsNote) {
                          {"Page 2: object 2 of 3 uses " + what +
                           ", which this build cannot decode yet. That object and the ones after "
                           "it on this page were catalogued rather than guessed."},
-                         {3, 1}});
+                         {3, 1},
+                         1});
       }
       if (v33) {
         DocModelV3 d = small_doc(word, big);
@@ -336,7 +338,8 @@ TEST(WalkV3, EachDamageGivesItsNote) {
                          {"Page 1: object 1 of 3 uses object record with shape code 9, which this "
                           "build cannot decode yet. That object and the ones after it on this "
                           "page were catalogued rather than guessed."},
-                         {0}});
+                         {0},
+                         1});
       }
     }
   }
@@ -346,6 +349,7 @@ TEST(WalkV3, EachDamageGivesItsNote) {
     const auto got = parse_layout(tvtest::write_doc_v3(c.doc).bytes);
     ASSERT_TRUE(got.ok());
     EXPECT_EQ(got->notes, c.notes);
+    EXPECT_EQ(got->undecoded_notes, c.undecoded);
     std::vector<std::size_t> objects;
     for (const PageGeom& p : got->pages) objects.push_back(p.objects.size());
     EXPECT_EQ(objects, c.objects_per_page);

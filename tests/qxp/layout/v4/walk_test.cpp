@@ -260,6 +260,7 @@ struct DamageCase {
   std::function<void(DocModelV4&, const WrittenDocV4& clean)> damage;
   expect_v4::Reach reach;
   std::function<std::string(const WrittenDocV4& damaged)> note;
+  bool undecoded = false;  // an item not decoded rather than damage
 };
 
 std::vector<DamageCase> damage_cases() {
@@ -322,21 +323,24 @@ std::vector<DamageCase> damage_cases() {
        {4, 4},
        [=](const WrittenDocV4&) {
          return "Page 2: object 5 of 8 uses object record with content type 1" + not_decoded_tail;
-       }},
+       },
+       true},
       {"shape not decoded",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[4].objects[1].record.shape = 3; },
        {5, 1},
        [=](const WrittenDocV4&) {
          return "Page 3: object 2 of 3 uses object record with shape type 3 (content type 4)" +
                 not_decoded_tail;
-       }},
+       },
+       true},
       {"picture on a line",
        [](DocModelV4& m, const WrittenDocV4&) { m.pages[2].objects[4].record.shape = 2; },
        {3, 4},
        [=](const WrittenDocV4&) {
          return "Page 1: object 5 of 6 uses picture object with shape orthogonal line" +
                 not_decoded_tail;
-       }},
+       },
+       true},
       {"story data damaged",
        [](DocModelV4& m, const WrittenDocV4&) { m.stories[2].damaged = true; },
        {},
@@ -365,6 +369,7 @@ TEST(ParseLayoutV4, DamageEndsTheWalkWithOneNote) {
         want = expect_v4::document(m, w, c.reach);
       }
       want.notes = {c.note(w)};
+      want.undecoded_notes = c.undecoded ? 1 : 0;
       expect_document(*got, want);
     }
   }
