@@ -1,17 +1,15 @@
 #include "engine/run_driver.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <sstream>
 
 #include "engine/run_driver.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
+#include "support/ordinary_user.h"
 
 namespace tarnvale {
 namespace {
@@ -310,10 +308,6 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
   }
 }
 
-// The user taken on when the tests run as root, for whom every folder is
-// writable.
-constexpr ::uid_t kNobody = 65534;
-
 // A run made in a child process as an ordinary user.
 struct ChildRun {
   std::string skipped;  // why no run could be made as one; empty when it ran
@@ -321,64 +315,24 @@ struct ChildRun {
   std::size_t inputs_read = 0;
 };
 
-// In the child: become an ordinary user, go to `cwd` and run, then tell the
-// parent "ran", the inputs read, the code and the message, a line each, or
-// "skip" and why not.
-std::string run_in_child(const Cli& cli, const fs::path& cwd, const fs::path& read_only) {
-  if (::geteuid() == 0 &&
-      (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-    const std::string why = std::strerror(errno);
-    return "skip\nrunning as root, and the user nobody (65534) cannot be taken on here: " + why;
-  }
-  if (::chdir(cwd.c_str()) != 0) {
-    return "skip\nthe test folder " + cwd.string() +
-           " cannot be reached as an ordinary user: " + std::strerror(errno);
-  }
-  if (::access(read_only.c_str(), W_OK) == 0) {
-    return "skip\nthis user may still write to a folder without write permission, so no folder "
-           "can be made read-only here";
-  }
-  RecordingProcessor proc;
-  proc.writes = true;
-  const RunOutcome outcome = run_capturing(cli, proc.fn());
-  return "ran\n" + std::to_string(proc.calls.size()) + "\n" + std::to_string(outcome.code) + "\n" +
-         outcome.message;
-}
-
-// A child that gives no answer (it could not be started, or it crashed)
-// gives code -1 and says so, to fail the test rather than skip it.
-ChildRun run_as_ordinary_user(const Cli& cli, const fs::path& cwd, const fs::path& read_only) {
+// The child tells the inputs read, the code and the message, a line each. A
+// child that gives no answer (it could not be started, or it crashed) gives
+// code -1 and says so, to fail the test rather than skip it.
+ChildRun run_capturing_as_ordinary_user(const Cli& cli, const tvtest::ChildSetup& setup) {
+  const tvtest::ChildAnswer answer = tvtest::run_as_ordinary_user(
+      [&cli] {
+        RecordingProcessor proc;
+        proc.writes = true;
+        const RunOutcome outcome = run_capturing(cli, proc.fn());
+        return std::to_string(proc.calls.size()) + "\n" + std::to_string(outcome.code) + "\n" +
+               outcome.message;
+      },
+      setup);
   ChildRun run;
+  run.skipped = answer.skipped;
   run.outcome = {"the child process gave no answer", -1};
-  int ends[2] = {-1, -1};
-  if (::pipe2(ends, O_CLOEXEC) != 0) return run;
-  const ::pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return run;
-  }
-  if (pid == 0) {
-    const std::string answer = run_in_child(cli, cwd, read_only);
-    const bool sent =
-        ::write(ends[1], answer.data(), answer.size()) == static_cast<::ssize_t>(answer.size());
-    ::_exit(sent ? 0 : 1);  // no test teardown in the child
-  }
-  ::close(ends[1]);
-  std::string answer;
-  char buffer[4096];
-  ::ssize_t n = 0;
-  while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) {
-    answer.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(ends[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  std::istringstream lines(answer);
-  std::string kind;
-  std::getline(lines, kind);
-  if (kind == "skip") std::getline(lines, run.skipped);
-  if (kind != "ran") return run;
+  if (!answer.text) return run;
+  std::istringstream lines(*answer.text);
   std::string number;
   std::getline(lines, number);
   run.inputs_read = std::stoul(number);
@@ -439,9 +393,9 @@ TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
       report.replace(at, 5, std::to_string(log));
     }
 
-    const ChildRun run = run_as_ordinary_user(
-        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false}, tmp / c.cwd,
-        tmp / "ro");
+    const ChildRun run = run_capturing_as_ordinary_user(
+        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false},
+        {.cwd = tmp / c.cwd, .refused = tmp / "ro", .refused_access = W_OK});
     ::close(log);
     fs::permissions(tmp / "ro", fs::perms::owner_write, fs::perm_options::add);
     fs::permissions(tmp / "locked", fs::perms::owner_all);
