@@ -419,6 +419,79 @@ TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
   }
 }
 
+// In a sticky folder, such as /tmp, the system lets only the file's owner,
+// the folder's owner or root rename over a file: someone else's report
+// there is refused before anything is read, wherever the links to it lie.
+TEST(RunCapturing, SomeoneElsesReportInAStickyFolderIsRefusedBeforeAnyInput) {
+  struct Case {
+    const char* name;
+    const char* cwd;     // in the temp folder
+    const char* report;  // in the temp folder, or from `cwd` when that is not "."
+    const char* lands;   // where the text goes, in the temp folder; empty: refused
+  };
+  const Case cases[] = {
+      {"someone else's file", ".", "sticky/theirs.json", ""},
+      {"someone else's file in the current folder", "sticky", "theirs.json", ""},
+      {"a link to someone else's file", ".", "rw/to-theirs.json", ""},
+      {"a new name", ".", "sticky/r.json", "sticky/r.json"},
+      {"the user's own file", ".", "sticky/mine.json", "sticky/mine.json"},
+      {"someone else's file in the user's own folder", ".", "own/theirs.json", "own/theirs.json"},
+      {"someone else's link to a writable folder", ".", "sticky/to-rw.json", "rw/r.json"},
+  };
+  // Only root can make a file that is someone else's for the child.
+  const bool as_root = ::geteuid() == 0;
+  std::string left_out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool refused = *c.lands == '\0';
+    if (refused && !as_root) {
+      left_out += left_out.empty() ? c.name : std::string(", ") + c.name;
+      continue;
+    }
+    TempFolder tmp;
+    fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
+    write_file(tmp / "doc.qxd", "x");
+    for (const char* folder : {"sticky", "own", "rw"}) fs::create_directory(tmp / folder);
+    for (const char* file : {"sticky/theirs.json", "sticky/mine.json", "own/theirs.json"}) {
+      write_file(tmp / file, "old");
+      fs::permissions(tmp / file, static_cast<fs::perms>(0666));
+    }
+    fs::create_symlink("../sticky/theirs.json", tmp / "rw" / "to-theirs.json");
+    fs::create_symlink("../rw/r.json", tmp / "sticky" / "to-rw.json");
+    fs::permissions(tmp / "sticky", static_cast<fs::perms>(01777));
+    fs::permissions(tmp / "own", static_cast<fs::perms>(01777));
+    fs::permissions(tmp / "rw", static_cast<fs::perms>(0777));
+    if (as_root) {
+      ASSERT_EQ(::chown((tmp / "sticky" / "mine.json").c_str(), tvtest::kNobody, tvtest::kNobody),
+                0);
+      ASSERT_EQ(::chown((tmp / "own").c_str(), tvtest::kNobody, tvtest::kNobody), 0);
+    }
+    const std::string report = *c.cwd == '.' ? (tmp / c.report).string() : c.report;
+
+    const ChildRun run = run_capturing_as_ordinary_user(
+        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false},
+        {.cwd = tmp / c.cwd});
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+    if (refused) {
+      EXPECT_EQ(run.outcome, (RunOutcome{"error: " + report + ": Operation not permitted", 1}));
+      EXPECT_EQ(run.inputs_read, 0u);
+      EXPECT_EQ(read_file(tmp / "sticky" / "theirs.json"), "old");
+      EXPECT_EQ(names_in(tmp / "sticky"),
+                (std::vector<std::string>{"mine.json", "theirs.json", "to-rw.json"}));
+      EXPECT_EQ(names_in(tmp / "rw"), std::vector<std::string>{"to-theirs.json"});
+      continue;
+    }
+    EXPECT_EQ(run.outcome, (RunOutcome{"", 0}));
+    EXPECT_EQ(run.inputs_read, 1u);
+    EXPECT_NE(read_file(tmp / c.lands).find("\"files_seen\": 1,"), std::string::npos);
+  }
+  if (!left_out.empty()) {
+    GTEST_SKIP() << "left out, as only root can make a file someone else's for the run: "
+                 << left_out;
+  }
+}
+
 TEST(RunCapturing, ReportFailureComesAfterTheInputsAndNamesThePath) {
   TempFolder tmp;
   write_file(tmp / "doc.qxd", "x");
