@@ -175,18 +175,21 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
 // The one document of a folder that cannot be read is named as the report
 // names it, with the reason the report gives.
 TEST(Headless, UnreadableDocumentInAFolderIsNamed) {
-  TempFolder tmp;
+  TempFolder tmp(ordinary_user_temp_base());
   fs::permissions(tmp.path(), static_cast<fs::perms>(0777));
   fs::create_directory(tmp / "in");
   write_file(tmp / "in" / "locked.qxd", "x");
   fs::permissions(tmp / "in" / "locked.qxd", fs::perms::none);
+  // A copy of the program, which the user can run wherever the build lies.
+  const fs::path gui = tmp / "tarnvale-gui";
+  fs::copy_file(TARNVALE_GUI, gui);
   // Root reads any file: the run is made as an ordinary user, who answers
   // its exit code and what it printed.
   const ChildAnswer answer = run_as_ordinary_user(
-      [&tmp] {
-        const ProcessResult r =
-            run_gui({"--delvik-run", "--input", "in", "--report", "r.json", "--export-dir", "out"},
-                    {.cwd = tmp.path(), .capture_dir = tmp / "captures"});
+      [&tmp, &gui] {
+        const ProcessResult r = run_program({gui.string(), "--delvik-run", "--input", "in",
+                                             "--report", "r.json", "--export-dir", "out"},
+                                            {.cwd = tmp.path(), .capture_dir = tmp / "captures"});
         return std::to_string(r.code) + "\n" + r.err;
       },
       {.cwd = tmp.path(), .refused = tmp / "in" / "locked.qxd", .refused_access = R_OK});

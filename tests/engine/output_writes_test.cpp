@@ -345,7 +345,7 @@ TEST(WriteWithoutClobbering, MissingFolderFailsAndLeavesNothing) {
 }
 
 TEST(WriteWithoutClobbering, ReadOnlyFolderFailsAndLeavesNothing) {
-  TempFolder tmp;
+  TempFolder tmp(tvtest::ordinary_user_temp_base());
   fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
   fs::create_directory(tmp / "ro");
   fs::permissions(tmp / "ro", static_cast<fs::perms>(0555));

@@ -371,7 +371,7 @@ TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder tmp;
+    TempFolder tmp(tvtest::ordinary_user_temp_base());
     fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
     write_file(tmp / "doc.qxd", "x");
     fs::create_directories(tmp / "ro");
@@ -448,7 +448,7 @@ TEST(RunCapturing, SomeoneElsesReportInAStickyFolderIsRefusedBeforeAnyInput) {
       left_out += left_out.empty() ? c.name : std::string(", ") + c.name;
       continue;
     }
-    TempFolder tmp;
+    TempFolder tmp(tvtest::ordinary_user_temp_base());
     fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
     write_file(tmp / "doc.qxd", "x");
     for (const char* folder : {"sticky", "own", "rw"}) fs::create_directory(tmp / folder);

@@ -39,6 +39,8 @@ std::string answer_in_child(const std::function<std::string()>& work, const Chil
 
 }  // namespace
 
+std::filesystem::path ordinary_user_temp_base() { return std::filesystem::temp_directory_path(); }
+
 ChildAnswer run_as_ordinary_user(const std::function<std::string()>& work,
                                  const ChildSetup& setup) {
   ChildAnswer answer;

@@ -27,6 +27,11 @@ struct ChildAnswer {
   std::optional<std::string> text;  // the work's answer; none when the child gave none
 };
 
+// Where the folders of such work go: the system's temp folder, which every
+// user can reach wherever the build lies (a checkout in a private home
+// folder cannot be entered by nobody).
+std::filesystem::path ordinary_user_temp_base();
+
 // Runs `work` in a forked child as an ordinary user: nobody (65534, in group
 // 65534 and no other) when this process is root, else the user it is. The
 // child skips the work, and says why, when it cannot become that user,
