@@ -193,6 +193,21 @@ std::error_code folder_write_error(const fs::path& folder) {
   }
 }
 
+// Whether the system would refuse to rename over `file`: in a sticky
+// folder, such as /tmp, only the file's owner, the folder's owner or a
+// privileged user may replace a file. Root is taken as privileged without
+// asking for its capabilities; a refusal then shows up at the rename.
+std::error_code sticky_folder_error(const fs::path& file) {
+  struct ::stat file_info {};
+  if (::lstat(file.c_str(), &file_info) != 0) return {};  // nothing there to replace
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  struct ::stat folder_info {};
+  if (::stat(folder.c_str(), &folder_info) != 0 || (folder_info.st_mode & S_ISVTX) == 0) return {};
+  const ::uid_t user = ::geteuid();
+  if (user == 0 || file_info.st_uid == user || folder_info.st_uid == user) return {};
+  return errno_code(EPERM);
+}
+
 }  // namespace
 
 bool names_folder(const fs::path& path) {
@@ -217,7 +232,8 @@ std::error_code report_path_error(const fs::path& path) {
   }
   if (target->write_into) return {};
   if (const std::error_code ec = name_length_error(target->path)) return ec;
-  return folder_write_error(target->path.parent_path());
+  if (const std::error_code ec = folder_write_error(target->path.parent_path())) return ec;
+  return sticky_folder_error(target->path);
 }
 
 std::error_code write_report_file(const fs::path& path, std::string_view text) {

@@ -21,8 +21,10 @@ bool names_folder(const std::filesystem::path& path);
 // that is not open for writing (EBADF), a name on it or where its links
 // lead is longer than 255 bytes (ENAMETOOLONG), or the user may not create
 // files in the folder the report goes into (EACCES, or EROFS for a
-// read-only file system). A folder that does not exist yet is judged by the
-// nearest one above it that does. A pipe, a device or a descriptor of this
+// read-only file system), or the file there is someone else's in a sticky
+// folder that is not the user's either, so it cannot be renamed over
+// (EPERM). A folder that does not exist yet is judged by the nearest one
+// above it that does. A pipe, a device or a descriptor of this
 // process is written into, so its folder does not matter. Empty otherwise.
 std::error_code report_path_error(const std::filesystem::path& path);
 

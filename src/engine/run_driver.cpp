@@ -20,7 +20,8 @@ RunOutcome io_failure(const fs::path& path, const std::error_code& ec) {
 
 // Why the report could never be written at its path: it names a folder, its
 // links loop, it names a descriptor that is not open for writing, its name
-// is too long, or its folder cannot be written by the user.
+// is too long, its folder cannot be written by the user, or it is someone
+// else's file in a sticky folder.
 std::optional<RunOutcome> report_path_refused(const fs::path& report) {
   if (names_folder(report)) {
     return io_failure(report, std::make_error_code(std::errc::is_a_directory));

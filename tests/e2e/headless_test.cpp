@@ -15,6 +15,7 @@
 #include "e2e/e2e_files.h"
 #include "e2e/process.h"
 #include "engine/temp_folder.h"
+#include "support/ordinary_user.h"
 
 namespace tvtest {
 namespace {
@@ -174,18 +175,29 @@ TEST(Headless, ExitCodesAndWhatTheyPrint) {
 // The one document of a folder that cannot be read is named as the report
 // names it, with the reason the report gives.
 TEST(Headless, UnreadableDocumentInAFolderIsNamed) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not keep root from reading a file";
-  TempFolder tmp;
+  TempFolder tmp(ordinary_user_temp_base());
+  fs::permissions(tmp.path(), static_cast<fs::perms>(0777));
   fs::create_directory(tmp / "in");
   write_file(tmp / "in" / "locked.qxd", "x");
   fs::permissions(tmp / "in" / "locked.qxd", fs::perms::none);
-  const ProcessResult r =
-      run_gui({"--delvik-run", "--input", "in", "--report", "r.json", "--export-dir", "out"},
-              {tmp.path(), {}});
-  EXPECT_EQ(r.code, 3);
-  EXPECT_EQ(r.err,
-            "No files were exported: in/locked.qxd could not be read (Permission denied). See the "
-            "report for details.\n");
+  // A copy of the program, which the user can run wherever the build lies.
+  const fs::path gui = tmp / "tarnvale-gui";
+  fs::copy_file(TARNVALE_GUI, gui);
+  // Root reads any file: the run is made as an ordinary user, who answers
+  // its exit code and what it printed.
+  const ChildAnswer answer = run_as_ordinary_user(
+      [&tmp, &gui] {
+        const ProcessResult r = run_program({gui.string(), "--delvik-run", "--input", "in",
+                                             "--report", "r.json", "--export-dir", "out"},
+                                            {.cwd = tmp.path(), .capture_dir = tmp / "captures"});
+        return std::to_string(r.code) + "\n" + r.err;
+      },
+      {.cwd = tmp.path(), .refused = tmp / "in" / "locked.qxd", .refused_access = R_OK});
+  if (!answer.skipped.empty()) GTEST_SKIP() << answer.skipped;
+  ASSERT_TRUE(answer.text) << "the child process gave no answer";
+  EXPECT_EQ(*answer.text,
+            "3\nNo files were exported: in/locked.qxd could not be read (Permission denied). See "
+            "the report for details.\n");
   const auto entries = report_entries(read_file(tmp / "r.json"));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].at("input_path"), quoted("in/locked.qxd"));

@@ -20,10 +20,11 @@ std::string slurp(const std::filesystem::path& path) {
 }
 
 // Files for the child's standard output and error, beside the test's temp
-// folders; pipes would need a reader loop for little gain.
-std::filesystem::path capture_path(const char* stream) {
+// folders unless `dir` is given; pipes would need a reader loop for little
+// gain.
+std::filesystem::path capture_path(std::filesystem::path dir, const char* stream) {
   static int counter = 0;
-  const std::filesystem::path dir = std::filesystem::path(TARNVALE_TEST_TMP) / "captures";
+  if (dir.empty()) dir = std::filesystem::path(TARNVALE_TEST_TMP) / "captures";
   std::filesystem::create_directories(dir);
   return dir / (std::to_string(::getpid()) + "-" + std::to_string(counter++) + "." + stream);
 }
@@ -32,8 +33,8 @@ std::filesystem::path capture_path(const char* stream) {
 
 ProcessResult run_program(const std::vector<std::string>& argv, const ProcessOptions& options,
                           const std::vector<std::string>& environment) {
-  const std::filesystem::path out_path = capture_path("out");
-  const std::filesystem::path err_path = capture_path("err");
+  const std::filesystem::path out_path = capture_path(options.capture_dir, "out");
+  const std::filesystem::path err_path = capture_path(options.capture_dir, "err");
   // Everything the child needs is prepared before the fork.
   std::vector<char*> c_argv;
   for (const std::string& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));

@@ -20,9 +20,11 @@ struct ProcessResult {
 };
 
 struct ProcessOptions {
-  std::filesystem::path cwd;                     // empty: the test's own
-  std::optional<unsigned long> file_size_limit;  // bytes a file may grow to
-  std::optional<int> stdout_fd = std::nullopt;   // standard output in place of the capture
+  std::filesystem::path cwd;                                    // empty: the test's own
+  std::optional<unsigned long> file_size_limit = std::nullopt;  // bytes a file may grow to
+  std::optional<int> stdout_fd = std::nullopt;  // standard output in place of the capture
+  // Where standard output and error are caught; empty: the test temp folder.
+  std::filesystem::path capture_dir = {};
 };
 
 // Runs `argv` (argv[0] looked up on the PATH) and waits for it, with this

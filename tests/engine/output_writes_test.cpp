@@ -11,6 +11,7 @@
 #include "base/utf8_text.h"
 #include "engine/output_writes.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
+#include "support/ordinary_user.h"
 
 namespace tarnvale {
 namespace {
@@ -344,17 +345,21 @@ TEST(WriteWithoutClobbering, MissingFolderFailsAndLeavesNothing) {
 }
 
 TEST(WriteWithoutClobbering, ReadOnlyFolderFailsAndLeavesNothing) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root, where permission bits do not stop writes; "
-                    "FailedWriteRemovesItsTemporary covers a failing write";
-  }
-  TempFolder tmp;
+  TempFolder tmp(tvtest::ordinary_user_temp_base());
+  fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
   fs::create_directory(tmp / "ro");
-  fs::permissions(tmp / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  auto written = write_without_clobbering(tmp / "ro" / "x.txt", std::string_view("x"));
+  fs::permissions(tmp / "ro", static_cast<fs::perms>(0555));
+  // Root writes anywhere: the write is made as an ordinary user.
+  const tvtest::ChildAnswer answer = tvtest::run_as_ordinary_user(
+      [&tmp] {
+        auto written = write_without_clobbering(tmp / "ro" / "x.txt", std::string_view("x"));
+        return written.ok() ? "written to " + written->string() : written.error().message();
+      },
+      {.cwd = tmp.path(), .refused = tmp / "ro", .refused_access = W_OK});
   fs::permissions(tmp / "ro", fs::perms::owner_all);
-  ASSERT_FALSE(written.ok());
-  EXPECT_EQ(written.error(), std::errc::permission_denied);
+  if (!answer.skipped.empty()) GTEST_SKIP() << answer.skipped;
+  ASSERT_TRUE(answer.text) << "the child process gave no answer";
+  EXPECT_EQ(*answer.text, std::make_error_code(std::errc::permission_denied).message());
   EXPECT_TRUE(names_in(tmp / "ro").empty());
 }
 

@@ -1,17 +1,15 @@
 #include "engine/run_driver.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <sstream>
 
 #include "engine/run_driver.h"  // twice: the include guard holds
 #include "engine/temp_folder.h"
+#include "support/ordinary_user.h"
 
 namespace tarnvale {
 namespace {
@@ -321,10 +319,6 @@ TEST(RunCapturing, FolderFailuresEndTheRunBeforeAnyInputAndNameThePath) {
   }
 }
 
-// The user taken on when the tests run as root, for whom every folder is
-// writable.
-constexpr ::uid_t kNobody = 65534;
-
 // A run made in a child process as an ordinary user.
 struct ChildRun {
   std::string skipped;  // why no run could be made as one; empty when it ran
@@ -332,64 +326,24 @@ struct ChildRun {
   std::size_t inputs_read = 0;
 };
 
-// In the child: become an ordinary user, go to `cwd` and run, then tell the
-// parent "ran", the inputs read, the code and the message, a line each, or
-// "skip" and why not.
-std::string run_in_child(const Cli& cli, const fs::path& cwd, const fs::path& read_only) {
-  if (::geteuid() == 0 &&
-      (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-    const std::string why = std::strerror(errno);
-    return "skip\nrunning as root, and the user nobody (65534) cannot be taken on here: " + why;
-  }
-  if (::chdir(cwd.c_str()) != 0) {
-    return "skip\nthe test folder " + cwd.string() +
-           " cannot be reached as an ordinary user: " + std::strerror(errno);
-  }
-  if (::access(read_only.c_str(), W_OK) == 0) {
-    return "skip\nthis user may still write to a folder without write permission, so no folder "
-           "can be made read-only here";
-  }
-  RecordingProcessor proc;
-  proc.writes = true;
-  const RunOutcome outcome = run_capturing(cli, proc.fn());
-  return "ran\n" + std::to_string(proc.calls.size()) + "\n" + std::to_string(outcome.code) + "\n" +
-         outcome.message;
-}
-
-// A child that gives no answer (it could not be started, or it crashed)
-// gives code -1 and says so, to fail the test rather than skip it.
-ChildRun run_as_ordinary_user(const Cli& cli, const fs::path& cwd, const fs::path& read_only) {
+// The child tells the inputs read, the code and the message, a line each. A
+// child that gives no answer (it could not be started, or it crashed) gives
+// code -1 and says so, to fail the test rather than skip it.
+ChildRun run_capturing_as_ordinary_user(const Cli& cli, const tvtest::ChildSetup& setup) {
+  const tvtest::ChildAnswer answer = tvtest::run_as_ordinary_user(
+      [&cli] {
+        RecordingProcessor proc;
+        proc.writes = true;
+        const RunOutcome outcome = run_capturing(cli, proc.fn());
+        return std::to_string(proc.calls.size()) + "\n" + std::to_string(outcome.code) + "\n" +
+               outcome.message;
+      },
+      setup);
   ChildRun run;
+  run.skipped = answer.skipped;
   run.outcome = {"the child process gave no answer", -1};
-  int ends[2] = {-1, -1};
-  if (::pipe2(ends, O_CLOEXEC) != 0) return run;
-  const ::pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return run;
-  }
-  if (pid == 0) {
-    const std::string answer = run_in_child(cli, cwd, read_only);
-    const bool sent =
-        ::write(ends[1], answer.data(), answer.size()) == static_cast<::ssize_t>(answer.size());
-    ::_exit(sent ? 0 : 1);  // no test teardown in the child
-  }
-  ::close(ends[1]);
-  std::string answer;
-  char buffer[4096];
-  ::ssize_t n = 0;
-  while ((n = ::read(ends[0], buffer, sizeof buffer)) > 0) {
-    answer.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(ends[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  std::istringstream lines(answer);
-  std::string kind;
-  std::getline(lines, kind);
-  if (kind == "skip") std::getline(lines, run.skipped);
-  if (kind != "ran") return run;
+  if (!answer.text) return run;
+  std::istringstream lines(*answer.text);
   std::string number;
   std::getline(lines, number);
   run.inputs_read = std::stoul(number);
@@ -428,7 +382,7 @@ TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder tmp;
+    TempFolder tmp(tvtest::ordinary_user_temp_base());
     fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
     write_file(tmp / "doc.qxd", "x");
     fs::create_directories(tmp / "ro");
@@ -450,9 +404,9 @@ TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
       report.replace(at, 5, std::to_string(log));
     }
 
-    const ChildRun run = run_as_ordinary_user(
-        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false}, tmp / c.cwd,
-        tmp / "ro");
+    const ChildRun run = run_capturing_as_ordinary_user(
+        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false},
+        {.cwd = tmp / c.cwd, .refused = tmp / "ro", .refused_access = W_OK});
     ::close(log);
     fs::permissions(tmp / "ro", fs::perms::owner_write, fs::perm_options::add);
     fs::permissions(tmp / "locked", fs::perms::owner_all);
@@ -473,6 +427,79 @@ TEST(RunCapturing, ReportFolderTheUserCannotWriteIsRefusedBeforeAnyInput) {
     if (*c.lands != '\0') {
       EXPECT_NE(read_file(tmp / c.lands).find("\"files_seen\": 1,"), std::string::npos);
     }
+  }
+}
+
+// In a sticky folder, such as /tmp, the system lets only the file's owner,
+// the folder's owner or root rename over a file: someone else's report
+// there is refused before anything is read, wherever the links to it lie.
+TEST(RunCapturing, SomeoneElsesReportInAStickyFolderIsRefusedBeforeAnyInput) {
+  struct Case {
+    const char* name;
+    const char* cwd;     // in the temp folder
+    const char* report;  // in the temp folder, or from `cwd` when that is not "."
+    const char* lands;   // where the text goes, in the temp folder; empty: refused
+  };
+  const Case cases[] = {
+      {"someone else's file", ".", "sticky/theirs.json", ""},
+      {"someone else's file in the current folder", "sticky", "theirs.json", ""},
+      {"a link to someone else's file", ".", "rw/to-theirs.json", ""},
+      {"a new name", ".", "sticky/r.json", "sticky/r.json"},
+      {"the user's own file", ".", "sticky/mine.json", "sticky/mine.json"},
+      {"someone else's file in the user's own folder", ".", "own/theirs.json", "own/theirs.json"},
+      {"someone else's link to a writable folder", ".", "sticky/to-rw.json", "rw/r.json"},
+  };
+  // Only root can make a file that is someone else's for the child.
+  const bool as_root = ::geteuid() == 0;
+  std::string left_out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool refused = *c.lands == '\0';
+    if (refused && !as_root) {
+      left_out += left_out.empty() ? c.name : std::string(", ") + c.name;
+      continue;
+    }
+    TempFolder tmp(tvtest::ordinary_user_temp_base());
+    fs::permissions(tmp.path(), static_cast<fs::perms>(0755));
+    write_file(tmp / "doc.qxd", "x");
+    for (const char* folder : {"sticky", "own", "rw"}) fs::create_directory(tmp / folder);
+    for (const char* file : {"sticky/theirs.json", "sticky/mine.json", "own/theirs.json"}) {
+      write_file(tmp / file, "old");
+      fs::permissions(tmp / file, static_cast<fs::perms>(0666));
+    }
+    fs::create_symlink("../sticky/theirs.json", tmp / "rw" / "to-theirs.json");
+    fs::create_symlink("../rw/r.json", tmp / "sticky" / "to-rw.json");
+    fs::permissions(tmp / "sticky", static_cast<fs::perms>(01777));
+    fs::permissions(tmp / "own", static_cast<fs::perms>(01777));
+    fs::permissions(tmp / "rw", static_cast<fs::perms>(0777));
+    if (as_root) {
+      ASSERT_EQ(::chown((tmp / "sticky" / "mine.json").c_str(), tvtest::kNobody, tvtest::kNobody),
+                0);
+      ASSERT_EQ(::chown((tmp / "own").c_str(), tvtest::kNobody, tvtest::kNobody), 0);
+    }
+    const std::string report = *c.cwd == '.' ? (tmp / c.report).string() : c.report;
+
+    const ChildRun run = run_capturing_as_ordinary_user(
+        {(tmp / "doc.qxd").string(), report, (tmp / "rw" / "out").string(), false},
+        {.cwd = tmp / c.cwd});
+    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+
+    if (refused) {
+      EXPECT_EQ(run.outcome, (RunOutcome{"error: " + report + ": Operation not permitted", 1}));
+      EXPECT_EQ(run.inputs_read, 0u);
+      EXPECT_EQ(read_file(tmp / "sticky" / "theirs.json"), "old");
+      EXPECT_EQ(names_in(tmp / "sticky"),
+                (std::vector<std::string>{"mine.json", "theirs.json", "to-rw.json"}));
+      EXPECT_EQ(names_in(tmp / "rw"), std::vector<std::string>{"to-theirs.json"});
+      continue;
+    }
+    EXPECT_EQ(run.outcome, (RunOutcome{"", 0}));
+    EXPECT_EQ(run.inputs_read, 1u);
+    EXPECT_NE(read_file(tmp / c.lands).find("\"files_seen\": 1,"), std::string::npos);
+  }
+  if (!left_out.empty()) {
+    GTEST_SKIP() << "left out, as only root can make a file someone else's for the run: "
+                 << left_out;
   }
 }
 

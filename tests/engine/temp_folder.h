@@ -1,8 +1,8 @@
 #ifndef TARNVALE_TESTS_ENGINE_TEMP_FOLDER_H_
 #define TARNVALE_TESTS_ENGINE_TEMP_FOLDER_H_
 
-// A fresh folder per test under the build's test temp folder, removed again
-// when the test ends.
+// A fresh folder per test under the build's test temp folder (or another
+// base), removed again when the test ends.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,14 +19,13 @@ namespace tvtest {
 
 class TempFolder {
  public:
-  TempFolder() {
+  explicit TempFolder(const std::filesystem::path& base = TARNVALE_TEST_TMP) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& ch : name) {
       if (ch == '/') ch = '_';  // parameterised names
     }
-    path_ = std::filesystem::path(TARNVALE_TEST_TMP) /
-            (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    path_ = base / (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
